@@ -1,0 +1,325 @@
+#include "driver/driver.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace qmt {
+
+std::string WinPath(const std::string& path) {
+  if (path.empty() || path[0] != '/') return path;
+  std::string out = "Z:" + path;
+  std::replace(out.begin(), out.end(), '/', '\\');
+  return out;
+}
+
+Process& Process::operator=(Process&& o) noexcept {
+  if (this != &o) {
+    if (handle) CloseHandle(handle);
+    handle = o.handle; pid = o.pid;
+    o.handle = nullptr; o.pid = 0;
+  }
+  return *this;
+}
+
+Process::~Process() {
+  if (handle) CloseHandle(handle);
+}
+
+bool Process::Running() const {
+  return handle && WaitForSingleObject(handle, 0) == WAIT_TIMEOUT;
+}
+
+void Process::Kill() {
+  if (Running()) {
+    TerminateProcess(handle, 99);
+    WaitForSingleObject(handle, 5000);
+  }
+}
+
+bool StartProcess(const std::string& exe, const std::string& args, const std::string& cwd,
+                  Process* out) {
+  std::string line = "\"" + WinPath(exe) + "\"";
+  if (!args.empty()) line += " " + args;
+  std::string dir = cwd.empty() ? WinPath(exe).substr(0, WinPath(exe).find_last_of('\\'))
+                                : WinPath(cwd);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si,
+                      &pi))
+    return false;
+  CloseHandle(pi.hThread);
+  *out = Process();
+  out->handle = pi.hProcess;
+  out->pid = pi.dwProcessId;
+  return true;
+}
+
+bool WaitExit(Process& p, DWORD timeout_ms, DWORD* exit_code) {
+  if (!p.handle || WaitForSingleObject(p.handle, timeout_ms) != WAIT_OBJECT_0) return false;
+  DWORD code = 0;
+  GetExitCodeProcess(p.handle, &code);
+  if (exit_code) *exit_code = code;
+  return true;
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeout_ms) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (done()) return true;
+    if (GetTickCount() - start >= timeout_ms) return false;
+    Sleep(20);
+  }
+}
+
+HWND WaitWindow(const std::string& cls, const std::string& title, DWORD timeout_ms) {
+  HWND found = nullptr;
+  WaitUntil([&] {
+    found = FindWindowA(cls.empty() ? nullptr : cls.c_str(), title.empty() ? nullptr : title.c_str());
+    return found != nullptr;
+  }, timeout_ms);
+  return found;
+}
+
+bool WaitGone(HWND hwnd, DWORD timeout_ms) {
+  return WaitUntil([&] { return !IsWindow(hwnd); }, timeout_ms);
+}
+
+std::string WindowTitle(HWND hwnd) {
+  char buf[1024] = {};
+  // WM_GETTEXT crosses processes with marshalling, unlike GetWindowText for foreign windows.
+  DWORD_PTR got = 0;
+  SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG,
+                      3000, &got);
+  return buf;
+}
+
+std::string ClassOf(HWND hwnd) {
+  char buf[256] = {};
+  GetClassNameA(hwnd, buf, sizeof buf);
+  return buf;
+}
+
+DWORD ProcessOf(HWND hwnd) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  return pid;
+}
+
+std::vector<HWND> ChildrenByClass(HWND parent, const std::string& cls) {
+  struct Ctx { std::string cls; std::vector<HWND> out; } ctx{cls, {}};
+  EnumChildWindows(parent, [](HWND h, LPARAM lp) __attribute__((stdcall)) -> BOOL {
+    auto* c = reinterpret_cast<Ctx*>(lp);
+    if (c->cls.empty() || _stricmp(ClassOf(h).c_str(), c->cls.c_str()) == 0) c->out.push_back(h);
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(&ctx));
+  return ctx.out;
+}
+
+namespace {
+
+// A block of memory in the process that owns a window, for messages that carry pointers.
+class RemoteBlock {
+ public:
+  RemoteBlock(HWND owner, size_t size) : size_(size) {
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                           ProcessOf(owner));
+    if (process_)
+      base_ = static_cast<char*>(
+          VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  }
+  ~RemoteBlock() {
+    if (base_) VirtualFreeEx(process_, base_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  RemoteBlock(const RemoteBlock&) = delete;
+  RemoteBlock& operator=(const RemoteBlock&) = delete;
+  bool ok() const { return base_ != nullptr; }
+  char* at(size_t offset) const { return base_ + offset; }
+  bool Write(size_t offset, const void* data, size_t n) {
+    SIZE_T done = 0;
+    return offset + n <= size_ && WriteProcessMemory(process_, base_ + offset, data, n, &done);
+  }
+  bool Read(size_t offset, void* data, size_t n) {
+    SIZE_T done = 0;
+    return offset + n <= size_ && ReadProcessMemory(process_, base_ + offset, data, n, &done);
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  char* base_ = nullptr;
+  size_t size_;
+};
+
+constexpr size_t kTextAt = 512;
+constexpr size_t kTextSize = 2048;
+
+LRESULT Send(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutA(h, msg, wp, lp, SMTO_ABORTIFHUNG, 5000, &result)) return 0;
+  return static_cast<LRESULT>(result);
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> ListViewRows(HWND list) {
+  std::vector<std::vector<std::string>> rows;
+  RemoteBlock mem(list, kTextAt + kTextSize);
+  if (!mem.ok()) return rows;
+  const int count = static_cast<int>(Send(list, LVM_GETITEMCOUNT, 0, 0));
+  HWND header = reinterpret_cast<HWND>(Send(list, LVM_GETHEADER, 0, 0));
+  int columns = header ? static_cast<int>(Send(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+  columns = std::max(columns, 1);
+  for (int i = 0; i < count; ++i) {
+    std::vector<std::string> row;
+    for (int c = 0; c < columns; ++c) {
+      LVITEMA item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = i;
+      item.iSubItem = c;
+      item.pszText = mem.at(kTextAt);
+      item.cchTextMax = kTextSize - 1;
+      char text[kTextSize] = {};
+      mem.Write(kTextAt, text, 1);
+      mem.Write(0, &item, sizeof item);
+      Send(list, LVM_GETITEMTEXTA, i, reinterpret_cast<LPARAM>(mem.at(0)));
+      mem.Read(kTextAt, text, kTextSize - 1);
+      row.emplace_back(text);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+TabRow TabItems(HWND tab) {
+  TabRow out;
+  RemoteBlock mem(tab, kTextAt + kTextSize);
+  if (!mem.ok()) return out;
+  const int count = static_cast<int>(Send(tab, TCM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = mem.at(kTextAt);
+    item.cchTextMax = kTextSize - 1;
+    char text[kTextSize] = {};
+    mem.Write(kTextAt, text, 1);
+    mem.Write(0, &item, sizeof item);
+    Send(tab, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(mem.at(0)));
+    mem.Read(kTextAt, text, kTextSize - 1);
+    out.items.emplace_back(text);
+  }
+  out.selected = static_cast<int>(Send(tab, TCM_GETCURSEL, 0, 0));
+  return out;
+}
+
+std::vector<std::string> StatusTexts(HWND status) {
+  std::vector<std::string> out;
+  RemoteBlock mem(status, kTextSize);
+  if (!mem.ok()) return out;
+  const int parts = static_cast<int>(Send(status, SB_GETPARTS, 0, 0));
+  for (int i = 0; i < parts; ++i) {
+    char text[kTextSize] = {};
+    mem.Write(0, text, 1);
+    const LRESULT r = Send(status, SB_GETTEXTLENGTHA, i, 0);
+    if (LOWORD(r) < kTextSize) Send(status, SB_GETTEXTA, i, reinterpret_cast<LPARAM>(mem.at(0)));
+    mem.Read(0, text, kTextSize - 1);
+    out.emplace_back(text);
+  }
+  return out;
+}
+
+bool PostCommand(HWND hwnd, unsigned command) {
+  return PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(command, 0), 0) != 0;
+}
+
+bool SendCarriedText(HWND target, UINT msg, const std::string& text) {
+  HWND carrier = nullptr;
+  for (int id = 105; id <= 16488 && !carrier; id += 4)
+    carrier = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 0, 0, target,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+  if (!carrier) return false;
+  bool ok = SetWindowTextA(carrier, text.c_str()) != 0;
+  if (ok) Send(target, msg, 0, reinterpret_cast<LPARAM>(carrier));
+  DestroyWindow(carrier);
+  return ok;
+}
+
+std::vector<HWND> DialogsOf(DWORD pid) {
+  struct Ctx { DWORD pid; std::vector<HWND> out; } ctx{pid, {}};
+  EnumWindows([](HWND h, LPARAM lp) __attribute__((stdcall)) -> BOOL {
+    auto* c = reinterpret_cast<Ctx*>(lp);
+    if (IsWindowVisible(h) && ClassOf(h) == "#32770" && (c->pid == 0 || ProcessOf(h) == c->pid))
+      c->out.push_back(h);
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(&ctx));
+  return ctx.out;
+}
+
+HWND WaitDialog(const std::string& title, DWORD timeout_ms) {
+  HWND found = nullptr;
+  WaitUntil([&] {
+    found = FindWindowA("#32770", title.c_str());
+    return found && IsWindowVisible(found);
+  }, timeout_ms);
+  return found && IsWindowVisible(found) ? found : nullptr;
+}
+
+std::vector<std::string> DialogTexts(HWND dialog) {
+  std::vector<std::string> out;
+  for (HWND h : ChildrenByClass(dialog, "Static")) {
+    std::string t = WindowTitle(h);
+    if (!t.empty()) out.push_back(t);
+  }
+  return out;
+}
+
+namespace {
+
+std::string CaptionKey(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), '&'), s.end());
+  // "はい(Y)" and "はい" name the same button.
+  if (s.size() >= 3 && s.back() == ')' && s[s.size() - 3] == '(') s.resize(s.size() - 3);
+  return s;
+}
+
+}  // namespace
+
+bool PressButton(HWND dialog, const std::string& caption) {
+  const std::string want = CaptionKey(caption);
+  for (HWND h : ChildrenByClass(dialog, "Button")) {
+    if (CaptionKey(WindowTitle(h)) != want) continue;
+    const int id = GetDlgCtrlID(h);
+    const LONG style = GetWindowLongA(h, GWL_STYLE) & 0x0F;
+    if (style == BS_CHECKBOX || style == BS_AUTOCHECKBOX || style == BS_RADIOBUTTON ||
+        style == BS_AUTORADIOBUTTON) {
+      Send(h, BM_CLICK, 0, 0);
+      return true;
+    }
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(h));
+    return true;
+  }
+  return false;
+}
+
+std::string Ansi(const std::string& utf8) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring w(n, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
+  int m = WideCharToMultiByte(CP_ACP, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
+  std::string out(m, '\0');
+  WideCharToMultiByte(CP_ACP, 0, w.data(), n, out.data(), m, nullptr, nullptr);
+  return out;
+}
+
+std::string Utf8(const std::string& ansi) {
+  int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+  std::wstring w(n, L'\0');
+  MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), w.data(), n);
+  int m = WideCharToMultiByte(CP_UTF8, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
+  std::string out(m, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), n, out.data(), m, nullptr, nullptr);
+  return out;
+}
+
+}  // namespace qmt

@@ -1,0 +1,74 @@
+#pragma once
+// The end-to-end driver: starts qm.exe, finds its windows and reads or drives them from another
+// process, the way an automation tool does. Every wait has a time limit.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qmt {
+
+// "/tmp/x" -> "Z:\tmp\x"; Windows paths are returned unchanged.
+std::string WinPath(const std::string& path);
+
+struct Process {
+  HANDLE handle = nullptr;
+  DWORD pid = 0;
+  Process() = default;
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  Process(Process&& o) noexcept : handle(o.handle), pid(o.pid) { o.handle = nullptr; o.pid = 0; }
+  Process& operator=(Process&& o) noexcept;
+  ~Process();
+  bool Running() const;
+  void Kill();
+};
+
+// Starts `exe` with the argument text in folder `cwd` (empty: the exe's folder).
+bool StartProcess(const std::string& exe, const std::string& args, const std::string& cwd,
+                  Process* out);
+// Waits for the end of the process; false on time-out.
+bool WaitExit(Process& p, DWORD timeout_ms, DWORD* exit_code);
+
+// Polls `done` every 20 ms until it is true or the time is up.
+bool WaitUntil(const std::function<bool()>& done, DWORD timeout_ms);
+
+// A top-level window by class and/or title (either may be empty). Null on time-out.
+HWND WaitWindow(const std::string& cls, const std::string& title, DWORD timeout_ms);
+bool WaitGone(HWND hwnd, DWORD timeout_ms);
+std::string WindowTitle(HWND hwnd);
+std::string ClassOf(HWND hwnd);
+DWORD ProcessOf(HWND hwnd);
+
+// Descendants of a window by class, in Z order of a depth-first walk.
+std::vector<HWND> ChildrenByClass(HWND parent, const std::string& cls);
+
+// Contents of controls in another process.
+std::vector<std::vector<std::string>> ListViewRows(HWND list);
+struct TabRow {
+  std::vector<std::string> items;
+  int selected = -1;
+};
+TabRow TabItems(HWND tab);
+std::vector<std::string> StatusTexts(HWND status);
+
+bool PostCommand(HWND hwnd, unsigned command);
+// Sends `text` with message `msg` through a hidden child window whose title carries it.
+bool SendCarriedText(HWND target, UINT msg, const std::string& text);
+
+// Visible dialogs (#32770) of a process (pid 0: of any process).
+std::vector<HWND> DialogsOf(DWORD pid);
+HWND WaitDialog(const std::string& title, DWORD timeout_ms);
+std::vector<std::string> DialogTexts(HWND dialog);
+// Presses the button whose caption, with '&' and a trailing "(&X)" ignored, is `caption`.
+bool PressButton(HWND dialog, const std::string& caption);
+
+// The whole virtual screen as a PNG file.
+bool Screenshot(const std::string& path);
+
+// UTF-8 text (test sources) to the system code page, and back.
+std::string Ansi(const std::string& utf8);
+std::string Utf8(const std::string& ansi);
+
+}  // namespace qmt

@@ -1,0 +1,42 @@
+#pragma once
+// GoogleTest glue for end-to-end tests: a failed step keeps a screenshot, and a dialog that the
+// test did not expect fails the test instead of blocking it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/driver.h"
+#include "driver/sandbox.h"
+
+namespace qmt {
+
+// Step time limits (ms). Wine starts a program in about a second on these machines.
+constexpr DWORD kStartLimit = 20000;
+constexpr DWORD kStepLimit = 5000;
+
+inline std::string CurrentTestName() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return info ? std::string(info->test_suite_name()) + "." + info->name() : "unknown";
+}
+
+inline std::string DescribeDialogs(DWORD pid) {
+  std::string out;
+  for (HWND d : DialogsOf(pid)) {
+    out += " [dialog \"" + Utf8(WindowTitle(d)) + "\":";
+    for (const auto& t : DialogTexts(d)) out += " \"" + Utf8(t) + "\"";
+    out += "]";
+  }
+  return out;
+}
+
+}  // namespace qmt
+
+// Fails the test (and returns) when `cond` is false, keeping a screenshot and naming any dialog.
+#define QM_STEP(sandbox, cond, what)                                                         \
+  do {                                                                                       \
+    if (!(cond)) {                                                                           \
+      const std::string shot = (sandbox).KeepScreenshot(::qmt::CurrentTestName());          \
+      FAIL() << "step failed: " << what << ::qmt::DescribeDialogs(0) << " (screenshot "     \
+             << shot << ")";                                                               \
+    }                                                                                        \
+  } while (0)

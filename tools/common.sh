@@ -1,0 +1,94 @@
+# Shared set-up of the build and run scripts: packages, Wine prefix, headless display.
+# Sourced, not run. QM_BUILD names the build folder (default: build in the checkout).
+
+QM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+QM_BUILD=${QM_BUILD:-$QM_ROOT/build}
+QM_NATIVE_BUILD=${QM_NATIVE_BUILD:-$QM_BUILD/native}
+QM_CROSS_BUILD=${QM_CROSS_BUILD:-$QM_BUILD/win32}
+
+qm_as_root() {
+  if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+qm_packages_present() {
+  command -v i686-w64-mingw32-g++-posix >/dev/null &&
+  command -v i686-w64-mingw32-windres >/dev/null &&
+  command -v cmake >/dev/null && command -v make >/dev/null && command -v g++ >/dev/null &&
+  command -v wine >/dev/null && command -v wineserver >/dev/null &&
+  dpkg -s wine32:i386 >/dev/null 2>&1 &&
+  command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null &&
+  [ -f /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf ] &&
+  [ -f /usr/src/googletest/CMakeLists.txt ] &&
+  [ -f /usr/i686-w64-mingw32/lib/libz.a ] &&
+  locale -a 2>/dev/null | grep -qi '^ja_JP.utf-\?8$'
+}
+
+qm_install_packages() {
+  qm_packages_present && return 0
+  echo "== installing build and test packages (a few minutes on a fresh machine)"
+  export DEBIAN_FRONTEND=noninteractive
+  qm_as_root dpkg --add-architecture i386
+  qm_as_root apt-get update -q
+  qm_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+    g++ g++-mingw-w64-i686 mingw-w64-tools cmake make \
+    wine wine32:i386 xvfb xdotool imagemagick fonts-ipafont-gothic locales \
+    googletest libz-mingw-w64-dev
+  qm_as_root sed -i 's/^# *ja_JP.UTF-8 UTF-8/ja_JP.UTF-8 UTF-8/' /etc/locale.gen
+  qm_as_root locale-gen
+  qm_packages_present || { echo "package set-up incomplete" >&2; return 1; }
+}
+
+qm_wine_env() {
+  export WINEPREFIX=${WINEPREFIX:-$QM_BUILD/wineprefix}
+  export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+  export LANG=ja_JP.UTF-8
+}
+
+qm_ensure_prefix() {
+  qm_wine_env
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "== preparing Wine prefix $WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+  fi
+}
+
+# Starts a private Xvfb when no display is set; QM_XVFB_PID names it for qm_cleanup.
+qm_ensure_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  local n
+  for n in $(seq 90 140); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+    Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    QM_XVFB_PID=$!
+    local i
+    for i in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+    if kill -0 $QM_XVFB_PID 2>/dev/null; then export DISPLAY=:$n; return 0; fi
+  done
+  echo "no headless display could be started" >&2
+  return 1
+}
+
+qm_cleanup() {
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1
+  [ -n "${QM_XVFB_PID:-}" ] && kill "$QM_XVFB_PID" 2>/dev/null && wait "$QM_XVFB_PID" 2>/dev/null
+  QM_XVFB_PID=
+}
+
+qm_build_cross() {
+  cmake -S "$QM_ROOT" -B "$QM_CROSS_BUILD" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$QM_ROOT/cmake/mingw-i686.cmake" >/dev/null &&
+  cmake --build "$QM_CROSS_BUILD" -j"$(nproc)" -- --no-print-directory "$@"
+}
+
+qm_build_native() {
+  cmake -S "$QM_ROOT" -B "$QM_NATIVE_BUILD" -DCMAKE_BUILD_TYPE=Debug >/dev/null &&
+  cmake --build "$QM_NATIVE_BUILD" -j"$(nproc)" -- --no-print-directory "$@"
+}
+
+# The test programs' own summary lines, from CTest's log of the last run.
+qm_gtest_summary() {
+  local log=$1/Testing/Temporary/LastTest.log
+  [ -f "$log" ] && grep -aE '^(Test:|\[  PASSED  \]|\[  FAILED  \]|[0-9]+ FAILED TEST)' "$log" | sed 's/^/   /'
+}

@@ -1,0 +1,99 @@
+// Draws the program icons (a folder with a quill) and writes them as .ico files:
+// qm131.ico (32x32 and 16x16) and qm140.ico (16x16 first). Built and run as part of the build.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgba { uint8_t r, g, b, a; };
+
+std::vector<Rgba> Draw(int n) {
+  std::vector<Rgba> px(n * n, Rgba{0, 0, 0, 0});
+  const double s = n / 32.0;
+  auto put = [&](int x, int y, Rgba c) { if (x >= 0 && y >= 0 && x < n && y < n) px[y * n + x] = c; };
+  const Rgba edge{150, 100, 10, 255}, body{250, 200, 70, 255}, tab{235, 175, 40, 255};
+  // Folder: a tab on the upper left, the body below.
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      double fx = x / s, fy = y / s;
+      bool in_tab = fx >= 2 && fx < 14 && fy >= 6 && fy < 10;
+      bool in_body = fx >= 2 && fx < 30 && fy >= 9 && fy < 28;
+      if (in_body) {
+        bool border = fx < 2 + 1.2 / s * s || fx >= 29 || fy < 10 || fy >= 27;
+        put(x, y, border ? edge : body);
+      } else if (in_tab) {
+        put(x, y, (fy < 7 || fx < 3 || fx >= 13) ? edge : tab);
+      }
+    }
+  // Quill: a dark blue diagonal vane with a thin shaft to the lower left.
+  const Rgba ink{20, 40, 120, 255}, vane{70, 110, 200, 255};
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      double fx = x / s, fy = y / s;
+      // Distance from the line from (8,26) to (28,3).
+      double dx = 20, dy = -23, len = std::sqrt(dx * dx + dy * dy);
+      double t = ((fx - 8) * dx + (fy - 26) * dy) / (len * len);
+      if (t < 0 || t > 1) continue;
+      double d = std::fabs((fx - 8) * dy - (fy - 26) * dx) / len;
+      double width = t < 0.35 ? 0.9 : 0.9 + 3.2 * std::sin((t - 0.35) / 0.65 * 3.14159);
+      if (d <= width) put(x, y, d <= 0.9 ? ink : vane);
+    }
+  return px;
+}
+
+void AppendLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+std::vector<uint8_t> IconImage(int n) {
+  const auto px = Draw(n);
+  std::vector<uint8_t> img;
+  AppendLe(img, 40, 4); AppendLe(img, n, 4); AppendLe(img, 2 * n, 4);
+  AppendLe(img, 1, 2); AppendLe(img, 32, 2); AppendLe(img, 0, 4);
+  AppendLe(img, 0, 4); AppendLe(img, 0, 4); AppendLe(img, 0, 4); AppendLe(img, 0, 4); AppendLe(img, 0, 4);
+  for (int y = n - 1; y >= 0; --y)
+    for (int x = 0; x < n; ++x) {
+      const Rgba& c = px[y * n + x];
+      img.push_back(c.b); img.push_back(c.g); img.push_back(c.r); img.push_back(c.a);
+    }
+  const int row = ((n + 31) / 32) * 4;
+  for (int y = n - 1; y >= 0; --y) {
+    std::vector<uint8_t> mask(row, 0);
+    for (int x = 0; x < n; ++x)
+      if (px[y * n + x].a == 0) mask[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    img.insert(img.end(), mask.begin(), mask.end());
+  }
+  return img;
+}
+
+bool WriteIco(const std::string& path, const std::vector<int>& sizes) {
+  std::vector<std::vector<uint8_t>> images;
+  for (int n : sizes) images.push_back(IconImage(n));
+  std::vector<uint8_t> out;
+  AppendLe(out, 0, 2); AppendLe(out, 1, 2); AppendLe(out, sizes.size(), 2);
+  uint32_t offset = 6 + 16 * static_cast<uint32_t>(sizes.size());
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    out.push_back(static_cast<uint8_t>(sizes[i])); out.push_back(static_cast<uint8_t>(sizes[i]));
+    out.push_back(0); out.push_back(0);
+    AppendLe(out, 1, 2); AppendLe(out, 32, 2);
+    AppendLe(out, images[i].size(), 4); AppendLe(out, offset, 4);
+    offset += static_cast<uint32_t>(images[i].size());
+  }
+  for (const auto& im : images) out.insert(out.end(), im.begin(), im.end());
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) { std::fprintf(stderr, "usage: make_icons OUTDIR\n"); return 2; }
+  const std::string dir = argv[1];
+  bool ok = WriteIco(dir + "/qm131.ico", {32, 16}) && WriteIco(dir + "/qm140.ico", {16, 32});
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the native unit tests (sanitizers), the unit tests under
+# Wine and the end-to-end tests under Wine in a headless display. Ends what it started.
+set -u
+. "$(dirname "$0")/common.sh"
+qm_install_packages || exit 1
+trap qm_cleanup EXIT
+echo "== native build (sanitizers)"
+qm_build_native || exit 1
+echo "== win32 build"
+qm_build_cross || exit 1
+qm_ensure_prefix || exit 1
+qm_ensure_display || exit 1
+status=0
+echo "== native unit tests"
+(cd "$QM_NATIVE_BUILD" && ctest --output-on-failure) || status=1
+qm_gtest_summary "$QM_NATIVE_BUILD"
+echo "== unit and end-to-end tests under Wine (display $DISPLAY)"
+(cd "$QM_CROSS_BUILD" && ctest --output-on-failure -j2 "$@") || status=1
+qm_gtest_summary "$QM_CROSS_BUILD"
+[ $status = 0 ] && echo "== all tests passed" || echo "== TESTS FAILED"
+exit $status
