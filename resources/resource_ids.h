@@ -1,8 +1,7 @@
 #pragma once
-// Resource identifiers shared by the resource script and the code.
-
-#define IDI_PROGRAM 131
-#define IDI_PROGRAM_SMALL 140
-
-#define IDS_PRODUCT_NAME 103
-#define IDS_CLASS_FORMAT 109
+// Resource identifiers shared by the resource script and the code; one header per subsystem.
+#include "resources/ids_core.h"
+#include "resources/ids_settings.h"
+#include "resources/ids_folderview.h"
+#include "resources/ids_tabs.h"
+#include "resources/ids_commands.h"

@@ -1,0 +1,57 @@
+#pragma once
+// The one process-wide record: created first at start-up, freed last. Each subsystem keeps its
+// own state in a record of its own header and adds one member here.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "settings/settings.h"
+
+namespace qm {
+
+// Runtime state bits (not settings), in AppContext::runtime.
+enum RuntimeFlag : uint32_t {
+  kRtUnion = 1u << 0,
+  kRtCreatingWindow = 1u << 1,
+  kRtCommandLineFolder = 1u << 2,
+  kRtNetworkInstance = 1u << 3,
+  kRtLeadInstance = 1u << 4,
+  kRtClosing = 1u << 5,
+  kRtClosePending = 1u << 6,
+  kRtTabOperation = 1u << 7,
+  kRtPendingNavigation = 1u << 8,
+  kRtContextMenuActive = 1u << 9,
+  kRtTabDrag = 1u << 10,
+  kRtTrayActive = 1u << 11,
+  kRtOptionsOpen = 1u << 12,
+  kRtApplyingOptions = 1u << 13,
+  kRtNoStartupExtras = 1u << 14,
+  kRtFinalSave = 1u << 15,
+};
+
+struct AppContext {
+  HINSTANCE instance = nullptr;
+  int show_command = SW_SHOWNORMAL;  // nCmdShow as passed at start
+  std::string program_folder;        // no trailing backslash except at a root
+  uint32_t runtime = 0;              // RuntimeFlag bits
+  uint32_t runtime2 = 0;
+
+  Settings settings;  // settings/: option words, numbers, colours, texts, window state
+
+  // Instance identity (start-up).
+  HANDLE mutex = nullptr;
+  bool owns_mutex = false;
+  HWND main_window = nullptr;
+  std::string instance_key;   // "C", "Net0", or empty with Union on
+  std::string instance_name;  // "QMClassWindow%s" with the key
+  std::string current_folder;
+  std::string instance_root;  // "C:\" or "\\server\share\"
+  std::string server_name;
+  int drive_kind = 0;
+  std::vector<std::string> start_list;
+  std::string work_folder;
+};
+
+}  // namespace qm
