@@ -1,2 +1,38 @@
 #pragma once
 // Resource identifiers of the settings subsystem.
+
+// Message dialogs and settings store texts.
+#define IDS_TITLE_INFO 133
+#define IDS_TITLE_CONFIRM 134
+#define IDS_TITLE_ERROR 135
+#define IDS_NO_MEMORY 136
+#define IDS_DEFAULT_COPY_NAME 142
+#define IDS_DEFAULT_NEW_FOLDER 143
+#define IDS_FIRST_START 152
+#define IDS_SETTINGS_MOVED 173
+#define IDS_SETTINGS_MOVE_FAILED 174
+#define IDS_SETTINGS_PLACE_REVERTED 175
+#define IDS_FOLDER_CREATE_FAILED 176
+#define IDS_DEFAULT_EXPORT_NAME 202
+#define IDS_DATA_FOLDER 213
+#define IDS_MOVE_TARGET_EXISTS 253
+#define IDS_MOVE_TARGET_BACKED_UP 254
+#define IDS_DEFAULT_NEW_FILE 430
+#define IDS_ASK_UNION 446
+#define IDS_DEFAULT_TITLE_FORMAT 500
+#define IDS_ASK_RESTORE_TABS 509
+#define IDS_ASK_OPEN_TAB 510
+#define IDS_DEFAULT_EXE_MASK 520
+
+// The message dialog "メッセージボックス".
+#define IDD_MESSAGE_BOX 7100
+#define IDC_MB_ICON 7101
+#define IDC_MB_TEXT 7102
+
+// The first-start dialog "設定保存先の指定".
+#define IDD_SETTINGS_PLACE 7110
+#define IDC_PLACE_PROGRAM 7111
+#define IDC_PLACE_APPDATA 7112
+#define IDC_PLACE_DOCUMENTS 7113
+#define IDC_PLACE_SHARED 7114
+#define IDC_PLACE_HELP 7115

@@ -1,0 +1,21 @@
+#pragma once
+// Access to one private profile file, so that the key tables run against the platform's profile
+// calls in the program and against an in-memory file in native tests. Section and key names
+// compare without regard to case.
+#include <optional>
+#include <string>
+
+namespace qm {
+
+class IniAccess {
+ public:
+  virtual ~IniAccess() = default;
+  // The value of a key, or nothing when the key is missing.
+  virtual std::optional<std::string> Read(const std::string& section, const std::string& key) = 0;
+  virtual bool Write(const std::string& section, const std::string& key,
+                     const std::string& value) = 0;
+  virtual bool Remove(const std::string& section, const std::string& key) = 0;
+  virtual bool RemoveSection(const std::string& section) = 0;
+};
+
+}  // namespace qm
