@@ -1,0 +1,146 @@
+#include "folderview/portable/filter_mask.h"
+
+#include "folderview/portable/text_search.h"
+
+namespace qm {
+
+namespace {
+
+bool MatchStarred(std::string_view text, std::string_view mask);
+
+bool SameByte(char text, char mask) { return mask == '?' || mask == text; }
+
+// Mask beginning and ending with '*': the middle must occur somewhere in the text. At an inner
+// '*' the rest is decided by the rest of the mask, once.
+bool MatchFloating(std::string_view text, std::string_view mask) {
+  const std::string_view middle = mask.substr(1, mask.size() - 2);
+  for (size_t start = 0; start <= text.size(); ++start) {
+    size_t j = 0;
+    for (; j < middle.size(); ++j) {
+      if (middle[j] == '*') return MatchStarred(text.substr(start + j), mask.substr(1 + j));
+      if (start + j >= text.size() || !SameByte(text[start + j], middle[j])) break;
+    }
+    if (j == middle.size()) return true;
+  }
+  return false;
+}
+
+// Mask beginning with '*' but not ending with one: the tail is anchored at the end of the text.
+bool MatchAnchoredTail(std::string_view text, std::string_view mask) {
+  size_t t = text.size();
+  size_t m = mask.size();
+  while (true) {
+    if (m == 1) return true;  // only the leading '*' is left
+    if (mask[m - 1] == '*') return MatchFloating(text.substr(0, t), mask.substr(0, m));
+    if (t == 0 || !SameByte(text[t - 1], mask[m - 1])) return false;
+    --t;
+    --m;
+  }
+}
+
+bool MatchStarred(std::string_view text, std::string_view mask) {
+  if (mask == "*") return true;
+  if (mask.back() == '*') return MatchFloating(text, mask);
+  return MatchAnchoredTail(text, mask);
+}
+
+FilterMaskEntry MakeEntry(const CodePage& cp, std::string_view mask) {
+  FilterMaskEntry entry;
+  entry.text = std::string(mask);
+  const std::string low = Lowered(cp, mask);
+  std::string_view base, ext;
+  SplitAtExtension(cp, low, base, ext);
+  entry.base = std::string(base);
+  entry.ext = std::string(ext);
+  return entry;
+}
+
+bool EntryMatches(std::string_view base, std::string_view ext, const FilterMaskEntry& mask) {
+  return MatchLowered(base, mask.base) && MatchLowered(ext, mask.ext);
+}
+
+}  // namespace
+
+bool MatchLowered(std::string_view text, std::string_view mask) {
+  if (mask == "*") return true;
+  if (text.empty()) return mask.empty();
+  if (!mask.empty() && mask[0] == '*') return MatchStarred(text, mask);
+  for (size_t i = 0;; ++i) {
+    if (i == mask.size()) return i == text.size();
+    if (i == text.size()) return mask[i] == '*';
+    if (mask[i] == '*') return MatchStarred(text.substr(i), mask.substr(i));
+    if (!SameByte(text[i], mask[i])) return false;
+  }
+}
+
+bool MatchMask(const CodePage& cp, std::string_view text, std::string_view mask) {
+  return MatchLowered(Lowered(cp, text), Lowered(cp, mask));
+}
+
+void SplitAtExtension(const CodePage& cp, std::string_view name, std::string_view& base,
+                      std::string_view& ext) {
+  const size_t dot = FindChar(cp, name, '.', false);
+  base = name.substr(0, dot);
+  ext = dot < name.size() ? name.substr(dot + 1) : std::string_view();
+}
+
+bool ParseFilter(const CodePage& cp, std::string_view text, Filter& filter, FilterGate& gate) {
+  gate.parsing.fetch_add(1);
+  std::vector<FilterMaskEntry> include, exclude;
+  bool ok = true;
+  size_t start = 0;
+  while (start < text.size()) {
+    const std::string_view rest = text.substr(start);
+    const size_t cut = FindChar(cp, rest, '|', true);
+    std::string_view piece = rest.substr(0, cut);
+    if (piece.empty()) break;
+    start += cut + 1;
+    if (piece[0] != '!') {
+      include.push_back(MakeEntry(cp, piece));
+      continue;
+    }
+    piece.remove_prefix(1);
+    if (piece.empty()) {
+      ok = false;
+      break;
+    }
+    // "!!x": the first '!' escapes the second, so the mask "!x" is an inclusion.
+    (piece[0] == '!' ? include : exclude).push_back(MakeEntry(cp, piece));
+  }
+  if (ok && include.empty()) {
+    include.push_back(MakeEntry(cp, "*.*"));
+    if (exclude.empty()) filter.text = "*.*";
+  }
+  filter.include.swap(include);
+  filter.exclude.swap(exclude);
+  gate.parsing.fetch_sub(1);
+  return ok;
+}
+
+bool TakeFilterText(const CodePage& cp, std::string_view text, std::string_view previous,
+                    Filter& target, FilterGate& gate) {
+  if (SameText(cp, text, previous) == 0) return false;
+  target.text = std::string(text);
+  ParseFilter(cp, text, target, gate);
+  return true;
+}
+
+std::string DialogFilterText(std::string_view text) {
+  return text.empty() ? std::string("*.*") : std::string(text);
+}
+
+bool FilterAccepts(const CodePage& cp, std::string_view name, const Filter& filter,
+                   const FilterGate& gate) {
+  if (gate.parsing.load() > 0) return true;
+  const std::string low = Lowered(cp, name);
+  std::string_view base, ext;
+  SplitAtExtension(cp, low, base, ext);
+  for (const auto& mask : filter.exclude)
+    if (EntryMatches(base, ext, mask)) return false;
+  if (filter.include.empty()) return !filter.exclude.empty();
+  for (const auto& mask : filter.include)
+    if (EntryMatches(base, ext, mask)) return true;
+  return false;
+}
+
+}  // namespace qm

@@ -1,0 +1,163 @@
+#include "folderview/portable/filter_mask.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/portable/folderview/sjis.h"
+
+namespace {
+
+using qm::kCp932;
+using qmtest::Hex;
+using qmtest::Sj;
+
+TEST(MatchMask, WildcardRulesByteByByte) {
+  struct Case { std::string text, mask; bool match; };
+  const Case cases[] = {
+      {"anything", "*", true},
+      {"", "*", true},
+      {"", "", true},
+      {"", "a", false},
+      {"", "*a", false},
+      {"ab", "ab*c", true},   // the text ends where the mask goes on with '*'
+      {"ab", "ab?", false},
+      {"abxc", "ab*c", true},
+      {"abxd", "ab*c", false},
+      {"abc", "a?c", true},
+      {"ac", "a?c", false},
+      {"abc", "abc", true},
+      {"abcd", "abc", false},
+      {"abc", "abcd", false},
+      {"readme", "*me", true},
+      {"me", "*me", true},
+      {"e", "*me", false},    // the text runs out first
+      {"xaybz", "*a*b?", true},
+      {"xaybz", "*a*c?", false},
+      {"xaybz", "*y*", true},
+      {"xaybz", "*q*", false},
+      {"xaybz", "*a?b*", true},
+      {"aXbYc", "a*b*c", true},
+      {"aXbYd", "a*b*c", false},
+      {"abc", "**", true},
+      {"ABC", "a*C", true},   // both sides are lowered
+      {"a.b", "*.*", true},
+      {Sj("表"), "?", false},   // a double-byte character is two bytes
+      {Sj("表"), "??", true},
+      {Sj("表A"), Sj("表a"), true},
+      {Sj("ア"), "\x83\x61", false},  // the trail byte 'A' of ア is not lowered
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(qm::MatchMask(kCp932, c.text, c.mask), c.match)
+        << '"' << Hex(c.text) << "\" against \"" << Hex(c.mask) << '"';
+}
+
+struct Listing {
+  bool parsed;
+  std::vector<std::string> accepted;
+};
+
+Listing Apply(const std::string& text, const std::vector<std::string>& names) {
+  qm::Filter filter;
+  qm::FilterGate gate;
+  Listing out;
+  out.parsed = qm::ParseFilter(kCp932, text, filter, gate);
+  for (const auto& n : names)
+    if (qm::FilterAccepts(kCp932, n, filter, gate)) out.accepted.push_back(n);
+  return out;
+}
+
+TEST(Filter, ParsesPiecesAndDecidesWhatIsListed) {
+  const std::vector<std::string> names = {"a.txt", "b.doc",  "c.tmp",  "readme", "a.b.txt",
+                                          "a.txt.bak", ".cvsignore", "!xa", "!ya", "x.bak",
+                                          "~tmp.txt", Sj("表.txt"), Sj("表")};
+  using V = std::vector<std::string>;
+  struct Case { std::string text; bool parsed; V accepted; };
+  const Case cases[] = {
+      {"*.txt|*.doc", true, {"a.txt", "b.doc", "a.b.txt", "~tmp.txt", Sj("表.txt")}},
+      {"*.txt||*.doc", true, {"a.txt", "a.b.txt", "~tmp.txt", Sj("表.txt")}},
+      {"!*.tmp", true, {"a.txt", "b.doc", "readme", "a.b.txt", "a.txt.bak", ".cvsignore", "!xa",
+                        "!ya", "x.bak", "~tmp.txt", Sj("表.txt"), Sj("表")}},
+      {"!!x*", true, {"!xa"}},
+      {"*", true, {"readme", ".cvsignore", "!xa", "!ya", Sj("表")}},
+      {"*.", true, {"readme", ".cvsignore", "!xa", "!ya", Sj("表")}},
+      {"*.cvsignore", true, {}},
+      // "~*" has no extension, so it excludes only names without one.
+      {"*.txt|!~*", true, {"a.txt", "a.b.txt", "~tmp.txt", Sj("表.txt")}},
+      {"*.txt|!~*.*", true, {"a.txt", "a.b.txt", Sj("表.txt")}},
+      {"?.txt", true, {"a.txt"}},
+      {"??.txt", true, {Sj("表.txt")}},
+      // A lone "!" fails; the masks before it stay, the ones after it are never read.
+      {"*.doc|!|*.txt", false, {"b.doc"}},
+      {"!", false, {}},
+      {"", true, names},  // no mask at all lists everything
+      {"||*.txt", true, names},
+  };
+  for (const auto& c : cases) {
+    const Listing got = Apply(c.text, names);
+    EXPECT_EQ(got.parsed, c.parsed) << c.text;
+    EXPECT_EQ(got.accepted, c.accepted) << c.text;
+  }
+}
+
+TEST(Filter, EveryNameIsMatchedWholeByStarDotStar) {
+  const Listing got = Apply("*.*", {".cvsignore", "a", "a.b.c", ""});
+  EXPECT_EQ(got.accepted.size(), 4u);
+}
+
+TEST(Filter, ABarThatIsATrailByteDoesNotSplit) {
+  // 0x81 0x7C is the minus sign, its trail byte is '|'.
+  const std::string minus = "\x81\x7c";
+  const Listing got = Apply(minus + "*|*.doc", {minus + "x", "b.doc", "c"});
+  EXPECT_EQ(got.accepted, (std::vector<std::string>{minus + "x", "b.doc"}));
+}
+
+TEST(Filter, TextWithoutMasksBecomesStarDotStar) {
+  struct Case { const char* text; const char* after; };
+  const Case cases[] = {{"", "*.*"}, {"||x", "*.*"}, {"!*.tmp", "!*.tmp"}, {"*.txt", "*.txt"}};
+  for (const auto& c : cases) {
+    qm::Filter filter;
+    filter.text = c.text;
+    qm::FilterGate gate;
+    qm::ParseFilter(kCp932, c.text, filter, gate);
+    EXPECT_EQ(filter.text, c.after) << c.text;
+  }
+}
+
+TEST(Filter, EverythingIsListedWhileAFilterIsBeingParsed) {
+  qm::Filter filter;
+  qm::FilterGate gate;
+  ASSERT_TRUE(qm::ParseFilter(kCp932, "*.txt", filter, gate));
+  EXPECT_FALSE(qm::FilterAccepts(kCp932, "a.doc", filter, gate));
+  gate.parsing = 1;  // another thread is parsing at this moment
+  EXPECT_TRUE(qm::FilterAccepts(kCp932, "a.doc", filter, gate));
+  gate.parsing = 0;
+  // The gate is lowered again after a failed parse too.
+  EXPECT_FALSE(qm::ParseFilter(kCp932, "!", filter, gate));
+  EXPECT_EQ(gate.parsing.load(), 0);
+}
+
+TEST(Filter, EmptyAndOverlongMasks) {
+  // A 600-character mask: "*" + 598 bytes + "*" and a 600-byte exact mask ending in a lone
+  // lead byte. Defined answers, and no read past either end under the sanitizers.
+  const std::string middle(598, 'a');
+  std::string name = "x" + middle + "y";
+  EXPECT_TRUE(qm::MatchMask(kCp932, name, "*" + middle + "*"));
+  EXPECT_FALSE(qm::MatchMask(kCp932, middle, "*" + middle + "b*"));
+  const std::string exact = std::string(599, 'a') + "\x95";
+  EXPECT_TRUE(qm::MatchMask(kCp932, exact, exact));
+  EXPECT_FALSE(qm::MatchMask(kCp932, exact.substr(0, 599), exact));
+  EXPECT_FALSE(qm::MatchMask(kCp932, "abc", ""));
+  std::string stars(600, '*');
+  EXPECT_TRUE(qm::MatchMask(kCp932, name, stars));
+  std::string alternating;
+  for (int i = 0; i < 300; ++i) alternating += "*a";
+  EXPECT_FALSE(qm::MatchMask(kCp932, middle, alternating + "b"));
+
+  const Listing got = Apply(std::string(600, '?') + "|!" + std::string(600, 'z'), {"a", std::string(600, 'q')});
+  EXPECT_TRUE(got.parsed);
+  EXPECT_EQ(got.accepted, std::vector<std::string>{std::string(600, 'q')});
+}
+
+}  // namespace
