@@ -1,0 +1,223 @@
+#pragma once
+// Command numbers. One number per user action: it is the menu item identifier, the value kept in
+// key files, the argument passed between instances and the key of the dispatch. Key files written
+// by one build must mean the same commands in every other, so a number never changes once given.
+//
+// Plain #defines, because the resource compiler reads this header for the menu scripts.
+
+// Outside the menu range: the about box and closing every instance.
+#define CMD_ABOUT 104
+#define CMD_CLOSE_ALL_INSTANCES 105
+
+// The pane caption close buttons send their control number as a command.
+#define CMD_PANE_CLOSE_MAIN 5001
+#define CMD_PANE_CLOSE_SUB 5003
+
+// Main menu and popup menus.
+#define CMD_HELP 32771
+#define CMD_VIEW_LARGE_ICONS 32772
+#define CMD_VIEW_SMALL_ICONS 32773
+#define CMD_VIEW_LIST 32774
+#define CMD_VIEW_DETAILS 32775
+#define CMD_CUT 32776
+#define CMD_COPY 32777
+#define CMD_PASTE 32778
+#define CMD_COPY_TO_FOLDER 32779
+#define CMD_MOVE_TO_FOLDER 32780
+#define CMD_SELECT_ALL 32781
+#define CMD_INVERT_SELECTION 32782
+#define CMD_REFRESH 32783
+#define CMD_TAB_CLOSE 32784
+#define CMD_TAB_CLOSE_OTHERS 32785
+#define CMD_TAB_NEXT 32786
+#define CMD_TAB_PREVIOUS 32787
+#define CMD_TAB_NEW 32788
+#define CMD_TAB_STYLE_NORMAL 32789
+#define CMD_TAB_STYLE_BUTTONS 32790
+#define CMD_TAB_STYLE_FLAT_BUTTONS 32791
+#define CMD_CLOSE_WINDOW 32792
+#define CMD_NEW_FOLDER 32794
+#define CMD_NEW_SHORTCUT 32795
+#define CMD_CREATE_SHORTCUT 32796
+#define CMD_DELETE 32797
+#define CMD_RENAME 32798
+#define CMD_PROPERTIES 32799
+#define CMD_PASTE_SHORTCUT 32800
+#define CMD_GO_UP 32801
+#define CMD_GO_ROOT 32802
+#define CMD_BROWSE_FOLDER 32804
+#define CMD_FAVORITES_ADD 32806
+#define CMD_FAVORITES_OPEN_FOLDER 32807
+#define CMD_SORT_BY_NAME 32809
+#define CMD_SORT_BY_TYPE 32810
+#define CMD_SORT_BY_DATE 32811
+#define CMD_SORT_BY_SIZE 32812
+#define CMD_NETWORK_CONNECT 32813
+#define CMD_NETWORK_DISCONNECT 32814
+#define CMD_SELECT_DRIVE 32815
+#define CMD_SWAP_PANES 32817
+#define CMD_SPLIT_LEFT_RIGHT 32818
+#define CMD_SWITCH_PANE 32819
+#define CMD_OPTIONS 32820
+#define CMD_OPEN_IN_QM 32821
+#define CMD_EXPLORE 32822
+#define CMD_OPEN 32823
+#define CMD_SHARE 32824
+#define CMD_CHANGE_ATTRIBUTES 32828
+#define CMD_CHANGE_DATES 32829
+#define CMD_TAB_CLOSE_ALL 32830
+#define CMD_CTXTAB_CLOSE 32831
+#define CMD_CTXTAB_CLOSE_OTHERS 32832
+#define CMD_DROP_COPY_HERE 32838
+#define CMD_DROP_SHORTCUT_HERE 32839
+#define CMD_DROP_MOVE_HERE 32841
+#define CMD_TAB_SORT 32842
+#define CMD_SEARCH 32843
+#define CMD_FILTER 32844
+#define CMD_OPEN_STANDARD_ASSOCIATION 32845
+#define CMD_SORT_BY_ATTRIBUTES 32846
+#define CMD_OPEN_TEMPLATES_FOLDER 32847
+#define CMD_FAVORITES_NEW_GROUP 32849
+#define CMD_COMMAND_PROMPT 32851
+#define CMD_CTXTAB_CLOSE_CONTAINED 32853
+#define CMD_CTXTAB_CLOSE_ABOVE 32854
+#define CMD_CTXTAB_CLOSE_LEFT 32855
+#define CMD_CTXTAB_CLOSE_RIGHT 32856
+#define CMD_TAB_CLOSE_LEFT 32857
+#define CMD_TAB_CLOSE_RIGHT 32858
+#define CMD_TAB_CLOSE_CONTAINED 32859
+#define CMD_TAB_CLOSE_ABOVE 32860
+#define CMD_CLIP_FOLDER_PATH 32861
+#define CMD_CLIP_ALL_FOLDER_PATHS 32862
+#define CMD_CLIP_SELECTED_NAMES 32863
+#define CMD_CLIP_SELECTED_PATHS 32864
+#define CMD_CLIP_ALL_NAMES 32865
+#define CMD_CLIP_ALL_PATHS 32866
+#define CMD_CTXTAB_COPY_PATH 32867
+#define CMD_EXPORT_FILE_LIST 32868
+#define CMD_NAMES_TO_LOWER 32869
+#define CMD_NAMES_TO_UPPER 32870
+#define CMD_KEY_HELP 32871
+#define CMD_KEY_SETTINGS 32872
+#define CMD_ARCHIVE_CREATE 32873
+#define CMD_ARCHIVE_FROM_FOLDER 32874
+#define CMD_ARCHIVE_TO_FOLDER 32875
+#define CMD_ARCHIVE_TO_SFX 32876
+#define CMD_VIEWER 32877
+#define CMD_DRIVE_BROWSE_NETWORK 32878
+#define CMD_DRIVE_BROWSE_FOLDER 32879
+#define CMD_OPEN_OTHER_WAY 32880
+#define CMD_RECYCLE_EMPTY 32881
+#define CMD_RECYCLE_OPEN 32882
+#define CMD_TRASH_RESTORE 32883
+#define CMD_TRASH_RESTORE_ALL 32884
+#define CMD_ADDRESS_BAR 32885
+#define CMD_GO_BACK 32886
+#define CMD_GO_FORWARD 32887
+#define CMD_RECYCLE_EMPTY_ALL 32888
+#define CMD_NEW_FILE 32889
+#define CMD_SFX_CHECK 32891
+#define CMD_TAB_MOVE_RIGHT 32892
+#define CMD_TAB_MOVE_LEFT 32893
+#define CMD_CTXTAB_MOVE_LEFT 32894
+#define CMD_CTXTAB_MOVE_RIGHT 32895
+#define CMD_FILE_PROPERTIES 32896
+#define CMD_RESTORE_WINDOW 32897
+#define CMD_RESTORE_ALL 32898
+#define CMD_MINIMISE_ALL 32900
+#define CMD_FIT_COLUMNS 32901
+// How dropped file names are passed to a program (right-button drop menus).
+#define CMD_PASS_NAME 32902
+#define CMD_PASS_NAME_AS_IS 32903
+#define CMD_PASS_NAMES_JOINED 32904
+#define CMD_PASS_NAMES_EACH 32905
+#define CMD_PASS_NAME_NO_BLANKS 32906
+#define CMD_PASS_NAMES_EACH_AS_IS 32907
+#define CMD_PASS_NAMES_EACH_NO_BLANKS 32908
+#define CMD_PASS_NAMES_JOINED_AS_IS 32909
+#define CMD_PASS_NAMES_JOINED_NO_BLANKS 32910
+#define CMD_PASS_NAME_SHORT 32911
+#define CMD_PASS_NAMES_EACH_SHORT 32912
+#define CMD_PASS_NAMES_JOINED_SHORT 32913
+#define CMD_COPY_TO_SUB_PANE 32914
+#define CMD_MOVE_TO_SUB_PANE 32915
+#define CMD_STANDARD_COLUMNS 32916
+#define CMD_ALWAYS_ON_TOP 32917
+#define CMD_TAB_LOCK 32918
+#define CMD_CTXTAB_LOCK 32919
+#define CMD_UNDO 32920
+#define CMD_UNDO_SELECTED 32921
+#define CMD_TAB_FOLDER_LOCK 32922
+#define CMD_CTXTAB_FOLDER_LOCK 32923
+#define CMD_SPLIT_TOP_BOTTOM 32924
+
+// Commands named in the string table, most of them reached only through keys.
+#define CMD_KEY_FOCUS_FILTER 40219
+#define CMD_KEY_TOGGLE_MAXIMISE 40220
+#define CMD_KEY_WINDOW_SHADE 40221
+#define CMD_KEY_OPEN_OPPOSITE_ASSOCIATION 40222
+#define CMD_KEY_SWITCH_FOCUS 40223
+#define CMD_KEY_DESELECT_ALL 40224
+#define CMD_KEY_DELETE_DIRECTLY 40242
+#define CMD_KEY_DELETE_NO_CONFIRM 40243
+#define CMD_KEY_DELETE_DIRECTLY_NO_CONFIRM 40244
+#define CMD_KEY_SELECT_AND_NEXT 40255
+#define CMD_KEY_OPEN_IN_SUB_PANE 40265
+#define CMD_UPDATE_CHECK_QM 40315
+#define CMD_UPDATE_CHECK_DLL 40316
+#define CMD_UPDATE_CHECK_CALDIX 40317
+#define CMD_KEY_TAB_MENU 40323
+#define CMD_KEY_NEW_ITEM_MENU 40422
+#define CMD_KEY_FOCUS_ADDRESS_BAR 40426
+#define CMD_KEY_UP_OPPOSITE 40431
+#define CMD_KEY_CURSOR_UP 40435
+#define CMD_KEY_CURSOR_DOWN 40436
+#define CMD_KEY_CURSOR_LEFT 40437
+#define CMD_KEY_CURSOR_RIGHT 40438
+#define CMD_KEY_PAGE_UP 40439
+#define CMD_KEY_PAGE_DOWN 40440
+#define CMD_KEY_FIRST 40441
+#define CMD_KEY_LAST 40442
+#define CMD_PURGE_UNUSED_DATA 40443
+#define CMD_KEY_CONTEXT_MENU 40495
+
+// Numbers that menus hand out at run time: base + n for the n-th entry, n counted from 1. They
+// are never stored in key files because their meaning changes with every rebuild of the menu.
+#define CMD_TEMPLATE_BASE 10000
+#define CMD_FAVORITE_BASE 20000
+#define CMD_DRIVE_BASE 30000     // + the letter's index, 0 for A
+#define CMD_INSTANCE_BASE 50000  // tray items of the other instances
+
+// The dialog cancel identifier doubles as the "キャンセル" item of the drop menus.
+#define CMD_MENU_CANCEL 2
+
+#ifndef RC_INVOKED
+#include <cstdint>
+
+namespace qm {
+
+using CommandId = std::uint16_t;
+
+// Ranges that code walks by arithmetic (radio groups, offsets from a first member) must stay
+// contiguous and in this order.
+static_assert(CMD_VIEW_DETAILS - CMD_VIEW_LARGE_ICONS == 3);
+static_assert(CMD_TAB_STYLE_FLAT_BUTTONS - CMD_TAB_STYLE_NORMAL == 2);
+static_assert(CMD_SORT_BY_SIZE - CMD_SORT_BY_NAME == 3);
+static_assert(CMD_CUT + 1 == CMD_COPY && CMD_COPY + 1 == CMD_PASTE);
+static_assert(CMD_CLIP_ALL_PATHS - CMD_CLIP_FOLDER_PATH == 5);
+static_assert(CMD_CTXTAB_CLOSE_RIGHT - CMD_CTXTAB_CLOSE_CONTAINED == 3);
+static_assert(CMD_TAB_CLOSE_ABOVE - CMD_TAB_CLOSE_LEFT == 3);
+static_assert(CMD_ARCHIVE_TO_SFX - CMD_ARCHIVE_CREATE == 3);
+static_assert(CMD_TRASH_RESTORE_ALL - CMD_RECYCLE_EMPTY == 3);
+static_assert(CMD_PASS_NAMES_JOINED_SHORT - CMD_PASS_NAME == 11);
+static_assert(CMD_UPDATE_CHECK_CALDIX - CMD_UPDATE_CHECK_QM == 2);
+static_assert(CMD_KEY_DELETE_DIRECTLY_NO_CONFIRM - CMD_KEY_DELETE_DIRECTLY == 2);
+static_assert(CMD_KEY_DESELECT_ALL - CMD_KEY_FOCUS_FILTER == 5);
+static_assert(CMD_KEY_LAST - CMD_KEY_CURSOR_UP == 7);
+// The run-time ranges must not reach into each other or into the fixed numbers.
+static_assert(CMD_TEMPLATE_BASE > CMD_PANE_CLOSE_SUB);
+static_assert(CMD_FAVORITE_BASE - CMD_TEMPLATE_BASE == 10000 && CMD_DRIVE_BASE - CMD_FAVORITE_BASE == 10000);
+static_assert(CMD_DRIVE_BASE + 26 <= CMD_HELP && CMD_INSTANCE_BASE > CMD_KEY_CONTEXT_MENU);
+
+}  // namespace qm
+#endif

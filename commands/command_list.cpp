@@ -1,0 +1,51 @@
+#include "commands/command_list.h"
+
+namespace qm {
+
+bool IsAnsiLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != 0; }
+
+std::string MenuItemText(HMENU menu, CommandId id) {
+  if (!menu) return {};
+  // Menu texts of this program stay far below this; a longer one is cut, never overrun.
+  char text[256] = {};
+  const int length = GetMenuStringA(menu, id, text, sizeof text, MF_BYCOMMAND);
+  return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
+}
+
+std::string LoadCommandCaption(HINSTANCE instance, HMENU main_menu, HMENU popup_menus,
+                               CaptionSource source) {
+  switch (source.kind) {
+    case CaptionSource::kMainMenu: return MenuItemText(main_menu, source.number);
+    case CaptionSource::kPopupMenu: return MenuItemText(popup_menus, source.number);
+    case CaptionSource::kString: break;
+  }
+  char text[256] = {};
+  const int length = LoadStringA(instance, source.number, text, sizeof text);
+  return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
+}
+
+std::vector<CommandListEntry> BuildCommandList(HINSTANCE instance, HMENU main_menu,
+                                               HMENU popup_menus, uint32_t flag, bool nt_family) {
+  std::vector<CommandListEntry> list;
+  const auto rows = CommandList();
+  list.reserve(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::string raw = LoadCommandCaption(instance, main_menu, popup_menus,
+                                               ListRowCaptionSource(i, flag, nt_family));
+    list.push_back({rows[i].id, rows[i].heading,
+                    rows[i].heading ? raw : ListCaption(raw, IsAnsiLeadByte)});
+  }
+  return list;
+}
+
+HMENU FindMenuPlace(HMENU main_menu, HMENU popup_menus, MenuPlace place) {
+  const MenuPlaceInfo& info = MenuPlaceOf(place);
+  if (info.depth == 0) return nullptr;
+  HMENU menu = info.resource == kMainMenuResource ? main_menu : popup_menus;
+  for (int level = 0; level < info.depth && menu; ++level) {
+    menu = GetSubMenu(menu, info.positions[level]);
+  }
+  return menu;
+}
+
+}  // namespace qm
