@@ -1,0 +1,73 @@
+#include "tabs/portable/tab_state.h"
+
+#include "tabs/portable/dbcs_scan.h"
+
+namespace qm {
+
+std::string FormatSavedTab(const SavedTab& tab, bool per_tab_filters) {
+  std::string value = tab.path;
+  if (per_tab_filters) value += "|" + tab.filter;
+  if (tab.locked) value += '>';
+  return value;
+}
+
+SavedTab ParseSavedTab(std::string_view value, const LeadByteTest& is_lead) {
+  SavedTab tab;
+  // '>' is never a trail byte, but a lone lead byte before it would swallow it: check by walk.
+  size_t last_single = std::string_view::npos;
+  ForEachSingleByte(value, is_lead, [&](size_t i) { last_single = i; });
+  if (!value.empty() && last_single == value.size() - 1 && value.back() == '>') {
+    tab.locked = true;
+    value.remove_suffix(1);
+  }
+  const size_t bar = FindSingleByte(value, '|', is_lead);
+  tab.path = value.substr(0, bar);
+  if (bar != std::string_view::npos) tab.filter = value.substr(bar + 1);
+  return tab;
+}
+
+SavedTabSet SaveTabSet(const TabSet& tabs) {
+  SavedTabSet saved;
+  for (size_t i = 0; i < tabs.count(); ++i) {
+    const Tab& t = tabs.at(i);
+    saved.tabs.push_back({t.path, t.filter_mask, t.locked()});
+  }
+  const int cur = tabs.current_position();
+  if (cur >= 0) saved.main_tab = tabs.at(cur).path;
+  const int oth = tabs.other_position();
+  if (tabs.count() >= 2 && oth >= 0) {
+    saved.sub_tab = tabs.at(oth).path;
+    saved.has_sub_tab = true;
+  }
+  saved.act_win = tabs.active_pane();
+  return saved;
+}
+
+bool ApplyRestoredPanes(TabSet& tabs, const SavedTabSet& saved, bool split, const PathOps& ops) {
+  if (saved.act_win != 0 && saved.act_win != 1) return false;
+  const int main = tabs.Find(saved.main_tab, ops);
+  if (saved.main_tab.empty() || main < 0) return false;
+  tabs.SetCurrent(main);
+  tabs.SetActivePane(saved.act_win);
+  if (split && tabs.count() >= 2 && saved.has_sub_tab) {
+    const int n = static_cast<int>(tabs.count());
+    for (int k = 1; k <= n; ++k) {
+      const int pos = (main + k) % n;
+      if (!ops.same_text(tabs.at(pos).path, saved.sub_tab)) continue;
+      tabs.SetOther(pos == main ? tabs.NextPosition(main) : pos);
+      break;
+    }
+  }
+  return true;
+}
+
+void ApplyLockMarks(TabSet& tabs, const std::vector<std::string>& locked_paths,
+                    const PathOps& ops) {
+  for (size_t i = 0; i < tabs.count(); ++i) {
+    Tab& t = tabs.at(i);
+    for (const auto& p : locked_paths)
+      if (ops.same_text(t.path, p)) t.flags |= kTabLocked;
+  }
+}
+
+}  // namespace qm

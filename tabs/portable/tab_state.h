@@ -1,0 +1,44 @@
+#pragma once
+// The tab set in the plain form the window state file keeps ("PathCount", "Path%d", "MainTab",
+// "SubTab", "ActWin"), and the decisions of restoring it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tabs/portable/dbcs_scan.h"
+#include "tabs/portable/path_ops.h"
+#include "tabs/portable/tab_set.h"
+
+namespace qm {
+
+struct SavedTab {
+  std::string path;
+  std::string filter;   // with per-tab filters
+  bool locked = false;
+};
+
+struct SavedTabSet {
+  std::vector<SavedTab> tabs;   // position order
+  std::string main_tab;         // the current tab's path
+  std::string sub_tab;          // the other tab's path; empty with fewer than 2 tabs
+  bool has_sub_tab = false;
+  int act_win = 0;              // active pane
+};
+
+// "Path%d" values: the path, "%s|%s" with the filter when per-tab filters are on, and ">" after
+// a tab-locked tab. Parsing takes the first single-byte '|' (never a trail byte) as the split.
+std::string FormatSavedTab(const SavedTab& tab, bool per_tab_filters);
+SavedTab ParseSavedTab(std::string_view value, const LeadByteTest& is_lead);
+
+SavedTabSet SaveTabSet(const TabSet& tabs);
+
+// After the first listing of a restored set: the tab showing MainTab becomes current in pane
+// ActWin; when split, the first tab after it that shows SubTab (or its successor when that is
+// the current tab itself) becomes the other tab. False when MainTab is not shown.
+bool ApplyRestoredPanes(TabSet& tabs, const SavedTabSet& saved, bool split, const PathOps& ops);
+
+// Locks remembered from the saved values (the ">" marks) go onto the tabs showing those paths.
+void ApplyLockMarks(TabSet& tabs, const std::vector<std::string>& locked_paths,
+                    const PathOps& ops);
+
+}  // namespace qm
