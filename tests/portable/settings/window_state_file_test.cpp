@@ -1,0 +1,242 @@
+#include "settings/portable/window_state_file.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/portable/settings_paths.h"
+#include "settings/portable/settings_values.h"
+#include "tests/portable/settings/memory_ini.h"
+
+namespace {
+
+using qmtest::MemoryIni;
+
+bool Cp932Lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+qm::WindowStateReadEnv Env(bool exists = true) {
+  qm::WindowStateReadEnv env;
+  env.file_exists = exists;
+  env.drive_root = "E:\\";
+  env.is_lead_byte = Cp932Lead;
+  env.folder_exists = [](const std::string& p) { return p.rfind("E:\\gone", 0) != 0; };
+  return env;
+}
+
+TEST(WindowStateFile, NewWindowGetsDefaultsAndRemovableDrivesDeleteDirectly) {
+  struct Case { bool fixed; uint32_t want_flag; };
+  for (const Case& c : {Case{true, 0x8u}, Case{false, 0x208u}}) {
+    MemoryIni ini;
+    qm::WindowStateReadEnv env = Env(false);
+    env.fixed_drive = c.fixed;
+    uint32_t flag = 0x8;
+    qm::WindowState state;
+    state.hist_max = 3;
+    state.filter_mask = "*.c";
+    EXPECT_EQ(qm::ReadWindowStateFile(ini, {}, env, &flag, &state), qm::kWinModeNormal);
+    EXPECT_EQ(flag, c.want_flag);
+    EXPECT_EQ(state.hist_max, 10);
+    EXPECT_EQ(state.mask_save_max, 10);
+    EXPECT_EQ(state.masks, std::vector<std::string>{"*.*"});
+  }
+}
+
+TEST(WindowStateFile, CountsAreClampedAndPlacementIsRead) {
+  struct Case { const char* hist; const char* masks; int want_hist, want_masks; };
+  const Case cases[] = {{"100", "100", 32, 64}, {"-1", "-1", 32, 64}, {"0", "64", 0, 64},
+                        {"32", "7", 32, 7},     {nullptr, nullptr, 10, 10}};
+  for (const Case& c : cases) {
+    MemoryIni ini;
+    if (c.hist) ini.Write("Config", "HistMax", c.hist);
+    if (c.masks) ini.Write("Config", "MaskSaveMax", c.masks);
+    ini.Write("Config", "Left", "-20");
+    ini.Write("Config", "WinMode", "3");
+    ini.Write("Config", "Flag", "4294967295");
+    const qm::WindowRect defaults{1, 2, 300, 400};
+    qm::WindowStateReadEnv env = Env();
+    env.placement = &defaults;
+    uint32_t flag = 0x6000;
+    qm::WindowState state;
+    EXPECT_EQ(qm::ReadWindowStateFile(ini, {}, env, &flag, &state), qm::kWinModeMaximized);
+    EXPECT_EQ(state.hist_max, c.want_hist) << (c.hist ? c.hist : "(none)");
+    EXPECT_EQ(state.mask_save_max, c.want_masks);
+    EXPECT_EQ(state.rect.left, -20);
+    EXPECT_EQ(state.rect.top, 2);
+    EXPECT_EQ(state.rect.height, 400);
+    EXPECT_EQ(flag, 0x6000u | qm::kFlagWindowBits);
+  }
+}
+
+TEST(WindowStateFile, TabsComeBackWithLocksFiltersAndFallbacks) {
+  MemoryIni ini;
+  ini.Write("Tab", "PathCount", "5");
+  ini.Write("Tab", "Path0", "E:\\a>");
+  ini.Write("Tab", "Path1", "E:\\b|*.txt");
+  ini.Write("Tab", "Path2", "E:\\gone");
+  ini.Write("Tab", "Path3", "");
+  ini.Write("Tab", "Path4", "E:\\\x83\x7c|*.c>");  // trail byte 0x7C is not the bar
+  ini.Write("Config", "Flag", std::to_string(0x40000));  // per-window bits come from this file
+  for (bool given : {false, true}) {
+    qm::WindowStateReadEnv env = Env();
+    env.start_folder_given = given;
+    uint32_t flag = 0;
+    qm::WindowState state;
+    qm::ReadWindowStateFile(ini, {}, env, &flag, &state);
+    std::vector<std::string> folders;
+    for (const auto& t : state.tabs) folders.push_back(t.folder);
+    const std::vector<std::string> want =
+        given ? std::vector<std::string>{"E:\\a", "E:\\b", "E:\\\x83\x7c"}
+              : std::vector<std::string>{"E:\\a", "E:\\b", "E:\\", "E:\\\x83\x7c"};
+    EXPECT_EQ(folders, want) << (given ? "with" : "without") << " a start folder";
+    ASSERT_GE(state.tabs.size(), 3u);
+    EXPECT_TRUE(state.tabs[0].locked);
+    EXPECT_EQ(state.tabs[1].filter, "*.txt");
+    EXPECT_TRUE(state.tabs.back().locked);
+    EXPECT_EQ(state.tabs.back().filter, "*.c");
+  }
+}
+
+TEST(WindowStateFile, TabsAreSkippedByTheirOptionsAndByTheRestoreQuestions) {
+  MemoryIni ini;
+  ini.Write("Tab", "PathCount", "2");
+  ini.Write("Tab", "Path0", "E:\\a");
+  ini.Write("Tab", "Path1", "E:\\b");
+  struct Case { uint32_t flag; bool given; int restore; const char* skip; size_t want; };
+  const Case cases[] = {
+      {0, false, -1, nullptr, 2},        {0x20000, false, -1, nullptr, 0},
+      {0, true, -1, nullptr, 0},         {0x40000, true, -1, nullptr, 2},
+      {0, false, 0, nullptr, 0},         {0, false, 1, "E:\\a", 1},
+  };
+  for (const Case& c : cases) {
+    qm::WindowStateReadEnv env = Env();
+    env.start_folder_given = c.given;
+    int asked_tabs = 0;
+    if (c.restore >= 0) {
+      env.ask_restore = [&] { return c.restore == 1; };
+      env.ask_tab = [&](const std::string& p) { ++asked_tabs; return p != c.skip; };
+    }
+    ini.Write("Config", "Flag", std::to_string(c.flag));
+    uint32_t flag = 0;
+    qm::WindowState state;
+    qm::ReadWindowStateFile(ini, {}, env, &flag, &state);
+    EXPECT_EQ(state.tabs.size(), c.want) << "flag " << c.flag << " restore " << c.restore;
+    if (c.restore == 1) {
+      EXPECT_EQ(asked_tabs, 2);
+    }
+  }
+}
+
+TEST(WindowStateFile, RestoredTabsJoinTheStartList) {
+  std::vector<qm::TabEntry> tabs = {{"E:\\a", "", false}, {"E:\\b", "", true}};
+  std::vector<std::string> list = {"E:\\"};
+  qm::MergeRestoredTabs(tabs, false, &list);
+  EXPECT_EQ(list, (std::vector<std::string>{"E:\\a", "E:\\b"}));
+  list = {"D:\\cmd"};
+  qm::MergeRestoredTabs(tabs, true, &list);
+  EXPECT_EQ(list, (std::vector<std::string>{"D:\\cmd", "E:\\a", "E:\\b"}));
+  list = {"E:\\"};
+  qm::MergeRestoredTabs({}, false, &list);
+  EXPECT_EQ(list, std::vector<std::string>{"E:\\"});
+}
+
+TEST(WindowStateFile, WritingReplacesListsAndDropsStaleKeys) {
+  MemoryIni ini;
+  ini.Write("Tab", "PathCount", "4");
+  for (int i = 0; i < 4; ++i) ini.Write("Tab", "Path" + std::to_string(i), "old");
+  ini.Write("Config", "HistCount", "5");
+  for (int i = 0; i < 5; ++i) ini.Write("Config", "Hist" + std::to_string(i), "old");
+  ini.Write("Config", "MaskCount", "3");
+  for (int i = 1; i <= 3; ++i) ini.Write("Config", "Mask" + std::to_string(i), "old");
+
+  qm::WindowState state;
+  state.rect = {10, 20, 640, 480};
+  state.win_mode = qm::kWinModeNormal;
+  state.hist_max = 2;
+  state.history = {"E:\\h0", "E:\\h1", "E:\\h2"};
+  state.filter_mask = "*.c";
+  state.masks = {"*.c", "*.h", "*.txt"};
+  state.tabs = {{"E:\\a", "*.c", true}, {"E:\\b", "", false}};
+  state.main_tab = "E:\\a";
+  state.sub_tab = "E:\\b";
+  qm::WindowStateWriteEnv env;
+  env.flag = 0xFFFFFFFF;
+  env.flag &= ~0x20000u;
+  env.flag5 = 0x10;
+  qm::WriteWindowStateFile(ini, {}, env, state);
+
+  EXPECT_EQ(*ini.Read("Config", "Flag"), std::to_string(qm::kFlagWindowBits & ~0x20000u));
+  EXPECT_EQ(*ini.Read("Config", "Height"), "480");
+  EXPECT_EQ(*ini.Read("Config", "HistCount"), "3");
+  EXPECT_TRUE(ini.Has("Config", "Hist1"));
+  for (const char* k : {"Hist2", "Hist3", "Hist4", "Mask3"}) EXPECT_FALSE(ini.Has("Config", k)) << k;
+  EXPECT_EQ(*ini.Read("Config", "MaskCount"), "2");
+  EXPECT_EQ(*ini.Read("Config", "Mask1"), "*.h");
+  EXPECT_EQ(*ini.Read("Tab", "Path0"), "E:\\a|*.c>");
+  EXPECT_EQ(*ini.Read("Tab", "Path1"), "E:\\b|");
+  EXPECT_FALSE(ini.Has("Tab", "Path2"));
+  EXPECT_FALSE(ini.Has("Tab", "Path3"));
+  EXPECT_EQ(*ini.Read("Tab", "SubTab"), "E:\\b");
+
+  // Read back: the lock and the filter survive.
+  qm::WindowStateReadEnv renv = Env();
+  uint32_t flag = 0;
+  qm::WindowState back;
+  qm::ReadWindowStateFile(ini, {}, renv, &flag, &back);
+  ASSERT_EQ(back.tabs.size(), 2u);
+  EXPECT_TRUE(back.tabs[0].locked);
+  EXPECT_EQ(back.tabs[0].filter, "*.c");
+  EXPECT_EQ(back.masks, (std::vector<std::string>{"*.c", "*.h", "*.txt"}));
+}
+
+TEST(WindowStateFile, MaximisedAndRolledUpWindowsKeepTheirNormalRectangle) {
+  struct Case { int mode; bool left, height; };
+  for (const Case& c : {Case{qm::kWinModeMaximized, false, false},
+                        Case{qm::kWinModeMinimized, false, false},
+                        Case{qm::kWinModeRolledUp, true, false},
+                        Case{qm::kWinModeNormal, true, true}}) {
+    MemoryIni ini;
+    qm::WindowState state;
+    state.win_mode = c.mode;
+    state.rect = {5, 6, 7, 8};
+    qm::WriteWindowStateFile(ini, {}, {}, state);
+    EXPECT_EQ(ini.Has("Config", "Left"), c.left) << c.mode;
+    EXPECT_EQ(ini.Has("Config", "Height"), c.height) << c.mode;
+    EXPECT_EQ(*ini.Read("Config", "WinMode"), std::to_string(c.mode));
+  }
+}
+
+TEST(WindowStateFile, NetworkWindowsUseTheirLocationSections) {
+  const qm::WindowStateSections s = qm::SectionsFor(true, "srv");
+  EXPECT_EQ(s.config, "srv<Config>");
+  EXPECT_EQ(s.tab, "srv<Tab>");
+  MemoryIni ini;
+  qm::WindowState state;
+  state.tabs = {{"\\\\srv\\share", "", false}};
+  qm::WriteWindowStateFile(ini, s, {}, state);
+  EXPECT_TRUE(ini.Has("srv<Tab>", "Path0"));
+  EXPECT_FALSE(ini.Has("Tab", "Path0"));
+}
+
+TEST(SettingsPaths, FileNamesFollowTheOwnerOfTheWindow) {
+  struct Case { bool un, net; const char* drive; int page; const char* want; };
+  const Case cases[] = {
+      {false, false, "C:\\x", 0, "S\\qm.ini"}, {true, true, "C:\\", 1, "S\\qmUN.ini"},
+      {false, true, "\\\\s\\", 1, "S\\qmNET.ini"}, {false, false, "Z:\\", 1, "S\\qmZ.ini"},
+      {false, false, "d:\\", 2, "S\\qmd1.ini"},  {true, false, "", 12, "S\\qmUN11.ini"},
+  };
+  for (const Case& c : cases) {
+    qm::WindowFileOwner owner{c.un, c.net, c.drive};
+    EXPECT_EQ(qm::SettingsFileNameFor("S", c.page, owner), c.want);
+  }
+  EXPECT_EQ(qm::JoinPath("C:\\", "qm.ini"), "C:\\qm.ini");
+  EXPECT_EQ(qm::JoinPath("C:\\qm", "qm.ini"), "C:\\qm\\qm.ini");
+}
+
+TEST(SettingsPaths, PlacementsNameTheirFolders) {
+  qm::PlacementSources s{"C:\\prog", "bob", "C:\\app", "C:\\docs", "QM_Data"};
+  struct Case { uint32_t place; const char* want; };
+  const Case cases[] = {{0, "C:\\prog\\bob"},          {0x6000, "C:\\prog\\QM_Data"},
+                        {0x2000, "C:\\app\\QM_Data"},  {0x4000, "C:\\docs\\bobsQM_Data"},
+                        {0x6000 | 0x8, "C:\\prog\\QM_Data"}};
+  for (const Case& c : cases) EXPECT_EQ(qm::PlacementFolder(c.place, s), c.want) << c.place;
+}
+
+}  // namespace
