@@ -1,2 +1,10 @@
 #pragma once
 // Resource identifiers of the tabs subsystem.
+
+// String table entries of the tabs subsystem, under their fixed numbers.
+#define IDS_BROWSE_FOLDER_TITLE 131      // folder browser from up at a share and the drives
+#define IDS_FOLDER_ACCESS_FAILED 139
+#define IDS_NEW_TAB_FOLDER_PROMPT 146
+#define IDS_BROWSE_NETWORK_TITLE 201
+#define IDS_TRANSFER_THREADS_FORMAT 208  // appended to the title while transfers run
+#define IDS_CONTROL_PANEL 467

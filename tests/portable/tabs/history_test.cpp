@@ -5,12 +5,13 @@
 
 #include "tabs/portable/navigation.h"
 #include "tabs/portable/tab_history.h"
-#include "tests/portable/tabs/test_path_ops.h"
+#include "folderview/portable/code_page.h"
+#include "tabs/portable/path_ops_cp.h"
 
 namespace qm {
 namespace {
 
-const PathOps kOps = test::Cp932PathOps();
+const PathOps kOps = PathOpsFor(kCp932);
 using List = std::vector<std::string>;
 
 TEST(AddressHistory, NewestFirstWithoutDuplicates) {

@@ -2,12 +2,13 @@
 
 #include "tabs/portable/navigation.h"
 #include "tabs/portable/tab_state.h"
-#include "tests/portable/tabs/test_path_ops.h"
+#include "folderview/portable/code_page.h"
+#include "tabs/portable/path_ops_cp.h"
 
 namespace qm {
 namespace {
 
-const PathOps kOps = test::Cp932PathOps();
+const PathOps kOps = PathOpsFor(kCp932);
 using D = OpenDecision;
 
 TEST(OpenFolder, WhereTheFolderGoes) {
@@ -108,13 +109,13 @@ TEST(SavedTabs, ValuesRoundTrip) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatSavedTab(c.tab, c.filters), c.value);
-    const SavedTab back = ParseSavedTab(c.value, test::Cp932Lead);
+    const SavedTab back = ParseSavedTab(c.value, IsCp932LeadByte);
     EXPECT_EQ(back.path, c.tab.path) << c.value;
     EXPECT_EQ(back.filter, c.tab.filter) << c.value;
     EXPECT_EQ(back.locked, c.tab.locked) << c.value;
   }
   // A lone lead byte before a final '>' takes it as its trail byte: no lock mark.
-  EXPECT_FALSE(ParseSavedTab("C:\\a\x83>", test::Cp932Lead).locked);
+  EXPECT_FALSE(ParseSavedTab("C:\\a\x83>", IsCp932LeadByte).locked);
 }
 
 TEST(SavedTabs, SaveAndRestorePanes) {

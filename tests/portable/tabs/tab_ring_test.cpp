@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "tabs/portable/tab_set.h"
-#include "tests/portable/tabs/test_path_ops.h"
+#include "folderview/portable/code_page.h"
+#include "tabs/portable/path_ops_cp.h"
 
 namespace qm {
 namespace {
 
-const PathOps kOps = test::Cp932PathOps();
+const PathOps kOps = PathOpsFor(kCp932);
 
 TabSet Make(const std::vector<std::string>& paths, int current = 0) {
   TabSet set;

@@ -2,12 +2,13 @@
 
 #include "tabs/portable/tab_text.h"
 #include "tabs/portable/title_format.h"
-#include "tests/portable/tabs/test_path_ops.h"
+#include "folderview/portable/code_page.h"
+#include "tabs/portable/path_ops_cp.h"
 
 namespace qm {
 namespace {
 
-const PathOps kOps = test::Cp932PathOps();
+const PathOps kOps = PathOpsFor(kCp932);
 
 TEST(TabText, TextRule) {
   struct Case { const char* path; bool add_drive; const char* want; };
@@ -96,18 +97,18 @@ TEST(TitleFormat, ExpandsEveryTokenIgnoringCase) {
       {"\x83\x24tt $tt", "\x83\x24tt Quillmark"},  // a trail byte 0x24 is no '$'
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ExpandTitle(ParseTitleFormat(c.format, test::Cp932Lead), Values()), c.want)
+    EXPECT_EQ(ExpandTitle(ParseTitleFormat(c.format, IsCp932LeadByte), Values()), c.want)
         << c.format;
 }
 
 TEST(TitleFormat, KeepsAt127CharactersWithoutSplittingACharacter) {
   std::string format(126, 'a');
   format += "\x83\x41$tt";  // the double-byte character would end at 128
-  const std::string got = ExpandTitle(ParseTitleFormat(format, test::Cp932Lead), Values());
+  const std::string got = ExpandTitle(ParseTitleFormat(format, IsCp932LeadByte), Values());
   EXPECT_EQ(got, std::string(126, 'a'));
   std::string lone(200, 'b');
   lone.back() = '\x83';  // a lone lead byte at the end
-  EXPECT_EQ(ExpandTitle(ParseTitleFormat(lone, test::Cp932Lead), Values()).size(), 127u);
+  EXPECT_EQ(ExpandTitle(ParseTitleFormat(lone, IsCp932LeadByte), Values()).size(), 127u);
 }
 
 TEST(TitleFormat, PathWithFilter) {
