@@ -14,7 +14,7 @@ constexpr MenuPlaceInfo kPlaces[] = {
     {P::kFileRename, kMainMenuResource, 2, {0, 15}, "ファイル名変換(&L)"},
     {P::kFileArchive, kMainMenuResource, 2, {0, 16}, "圧縮フォルダ(&V)"},
     {P::kEdit, kMainMenuResource, 1, {1}, "編集(&E)"},
-    {P::kEditClipboard, kMainMenuResource, 2, {1, 13}, "クリップボードへコピー(&B)"},
+    {P::kEditClipboard, kMainMenuResource, 2, {1, 12}, "クリップボードへコピー(&B)"},
     {P::kView, kMainMenuResource, 1, {2}, "表示(&V)"},
     {P::kViewArrange, kMainMenuResource, 2, {2, 7}, "アイコンの整列(&I)"},
     {P::kViewSplit, kMainMenuResource, 2, {2, 9}, "ウィンドウ分割(&W)"},

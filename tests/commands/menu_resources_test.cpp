@@ -172,6 +172,40 @@ TEST_F(MenuResources, MainMenuHoldsEachCommandOnce) {
   for (auto [id, count] : seen) EXPECT_EQ(count, 1) << id;
 }
 
+bool IsSeparator(HMENU menu, int position) {
+  return (GetMenuState(menu, position, MF_BYPOSITION) & MF_SEPARATOR) != 0 &&
+         !GetSubMenu(menu, position);
+}
+
+// Separators at an end of a popup or side by side, listed with the popup's path.
+void CollectUntidy(HMENU menu, const std::string& path, std::vector<std::string>& out) {
+  const int n = GetMenuItemCount(menu);
+  for (int i = 0; i < n; ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) CollectUntidy(sub, path + "/" + TextAt(menu, i), out);
+    if (IsSeparator(menu, i) && (i == 0 || i == n - 1 || IsSeparator(menu, i - 1))) {
+      out.push_back(path + " #" + std::to_string(i));
+    }
+  }
+}
+
+TEST_F(MenuResources, SeparatorsOnlyStandBetweenItems) {
+  std::vector<std::string> untidy;
+  for (int i = 0; i < kMainMenuTopItems; ++i) {
+    CollectUntidy(GetSubMenu(main_, i), TextAt(main_, i), untidy);
+  }
+  for (int i = 0; i < kPopupMenuCount; ++i) {
+    CollectUntidy(GetSubMenu(popups_, i), TextAt(popups_, i), untidy);
+  }
+  // The undo items are taken out of the menu bar at start; the Edit menu must stay tidy.
+  HMENU edit = FindMenuPlace(main_, popups_, MenuPlace::kEdit);
+  ASSERT_TRUE(DeleteMenu(edit, CMD_UNDO, MF_BYCOMMAND));
+  ASSERT_TRUE(DeleteMenu(edit, CMD_UNDO_SELECTED, MF_BYCOMMAND));
+  CollectUntidy(edit, "Edit without undo", untidy);
+  std::string all;
+  for (const std::string& u : untidy) all += u + "\n";
+  EXPECT_EQ(all, "");
+}
+
 // Popups whose items code reaches by position, or that return a choice to their caller.
 TEST_F(MenuResources, PopupsHoldTheirItemsInOrder) {
   struct Case {
