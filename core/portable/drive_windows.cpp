@@ -1,0 +1,61 @@
+#include "core/portable/drive_windows.h"
+
+#include <algorithm>
+
+#include "folderview/portable/parse_number.h"
+
+namespace qm {
+namespace {
+
+constexpr const char* kCountKey = "DriveCount";
+// A count read from a damaged file must not make the start read keys without end.
+constexpr int kMaxDriveWindows = 26 + 65535;
+
+std::string DriveKeyName(int i) { return "Drive" + std::to_string(i); }
+
+int StoredCount(IniAccess& ini) {
+  const auto text = ini.Read(kDrivesSection, kCountKey);
+  if (!text) return 0;
+  return std::clamp(ParseNumber(*text), 0, kMaxDriveWindows);
+}
+
+bool SameRoot(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadDriveWindows(IniAccess& ini) {
+  std::vector<std::string> roots;
+  const int count = StoredCount(ini);
+  for (int i = 0; i < count; ++i) {
+    const auto root = ini.Read(kDrivesSection, DriveKeyName(i));
+    if (root && !root->empty()) roots.push_back(*root);
+  }
+  return roots;
+}
+
+void WriteDriveWindows(IniAccess& ini, const std::vector<std::string>& roots) {
+  const int old_count = StoredCount(ini);
+  const int count = static_cast<int>(roots.size());
+  for (int i = 0; i < count; ++i) ini.Write(kDrivesSection, DriveKeyName(i), roots[i]);
+  ini.Write(kDrivesSection, kCountKey, std::to_string(count));
+  for (int i = count; i < old_count; ++i) ini.Remove(kDrivesSection, DriveKeyName(i));
+}
+
+std::vector<std::string> DriveWindowsToRelaunch(const std::vector<std::string>& stored,
+                                                const std::string& own_root) {
+  std::vector<std::string> out;
+  for (const std::string& root : stored)
+    if (!SameRoot(root, own_root)) out.push_back(root);
+  return out;
+}
+
+}  // namespace qm

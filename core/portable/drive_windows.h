@@ -1,0 +1,32 @@
+#pragma once
+// The list of drive windows open at the end of a run, kept in section [Drives] of the main
+// settings file ("DriveCount", "Drive0", "Drive1", ...), so the next start can bring them back.
+#include <string>
+#include <vector>
+
+#include "settings/portable/ini_access.h"
+
+namespace qm {
+
+constexpr const char* kDrivesSection = "Drives";
+
+// The stored roots in order, empty entries skipped.
+std::vector<std::string> ReadDriveWindows(IniAccess& ini);
+
+// Stores the roots; keys of a longer earlier list are removed.
+void WriteDriveWindows(IniAccess& ini, const std::vector<std::string>& roots);
+
+// The first stored root that `root_exists` accepts, or empty.
+template <class RootExists>
+std::string FirstExistingDriveWindow(IniAccess& ini, RootExists root_exists) {
+  for (const std::string& root : ReadDriveWindows(ini))
+    if (root_exists(root)) return root;
+  return {};
+}
+
+// The roots to start a new process for: every stored one except this instance's own.
+// Roots compare without regard to case.
+std::vector<std::string> DriveWindowsToRelaunch(const std::vector<std::string>& stored,
+                                                const std::string& own_root);
+
+}  // namespace qm
