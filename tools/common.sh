@@ -52,6 +52,7 @@ qm_ensure_prefix() {
     wineboot -i >/dev/null 2>&1
     wineserver -w
   fi
+  "$QM_ROOT/tools/wine-drives.sh" || echo "drive letters for the drive tests not set up" >&2
 }
 
 # Starts a private Xvfb when no display is set; QM_XVFB_PID names it for qm_cleanup.
