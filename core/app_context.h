@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/portable/open_queue.h"
 #include "settings/settings.h"
 
 namespace qm {
@@ -29,6 +30,7 @@ enum RuntimeFlag : uint32_t {
   kRtApplyingOptions = 1u << 13,
   kRtNoStartupExtras = 1u << 14,
   kRtFinalSave = 1u << 15,
+  kRtClosed = 1u << 16,  // the close sequence has run to its end; later WM_DESTROYs do nothing
 };
 
 struct AppContext {
@@ -52,6 +54,14 @@ struct AppContext {
   int drive_kind = 0;
   std::vector<std::string> start_list;
   std::string work_folder;
+  bool is_nt = false;  // NT-based system (decides the command prompt)
+
+  // Folders handed over by other processes: collected while they arrive, then moved in arrival
+  // order to tab_requests, where the tab set takes them to open as new tabs.
+  OpenQueue open_queue;
+  std::vector<std::string> tab_requests;
+  // Roots gathered by closing all instances, written as the drive-window list.
+  std::vector<std::string> gathered_drive_windows;
 };
 
 }  // namespace qm

@@ -1,15 +1,99 @@
 #include <windows.h>
+#include <ole2.h>
 
+#include <memory>
+#include <new>
+#include <string>
+
+#include "core/app_context.h"
+#include "core/drive_windows_file.h"
+#include "core/portable/drive_windows.h"
+#include "core/instances.h"
 #include "core/main_window.h"
+#include "core/startup.h"
+#include "core/work_folder.h"
+#include "settings/settings_store.h"
+#include "settings/window_state.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
-  HWND main = qm::CreateMainWindow(instance, "QMClassWindow");
-  if (!main) return 0;
-  ShowWindow(main, show);
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+namespace qm {
+namespace {
+
+constexpr DWORD kCleanupPauseMs = 150;
+
+std::string ProgramFolder() {
+  char path[MAX_PATH + 1] = {};
+  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path, n);
+  const size_t slash = folder.find_last_of('\\');
+  if (slash == std::string::npos) return folder;
+  folder.resize(slash == 2 ? 3 : slash);  // a root keeps its backslash
+  return folder;
+}
+
+// The lead instance brings back the other drive windows of the previous run, unless drive
+// windows are not remembered or a folder was named and re-opening is not wanted then.
+void AfterWindowExists(AppContext& app) {
+  if (!DecideLead(app)) return;
+  if ((app.settings.flag & kFlagRelaunchWithFolder) || !(app.runtime & kRtCommandLineFolder))
+    RelaunchDriveWindows(app);
+}
+
+int RunMessageLoop() {
+  MSG msg{};
+  BOOL got;
+  while ((got = GetMessageA(&msg, nullptr, 0, 0)) != 0) {
+    if (got == -1) return 0;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
   return static_cast<int>(msg.wParam);
+}
+
+// Ends every start, early or not: the mutex, the work folder, the windows and the context go.
+int Cleanup(std::unique_ptr<AppContext> app, bool ole, int exit_code) {
+  if (app->mutex) {
+    ReleaseMutex(app->mutex);
+    CloseHandle(app->mutex);
+    app->mutex = nullptr;
+    if (app->owns_mutex && !app->work_folder.empty()) RemoveFolderTree(app->work_folder);
+  }
+  Sleep(kCleanupPauseMs);
+  if (app->main_window) DestroyWindow(app->main_window);
+  app.reset();
+  Sleep(kCleanupPauseMs);
+  if (ole) OleUninitialize();
+  return exit_code;
+}
+
+int Start(HINSTANCE instance, const char* command_line, int show) {
+  std::unique_ptr<AppContext> app(new (std::nothrow) AppContext());
+  if (!app) return 0;
+  app->instance = instance;
+  app->show_command = show;
+  app->program_folder = ProgramFolder();
+
+  std::string line = command_line ? command_line : "";
+  if (!ParseSwitches(*app, line)) return Cleanup(std::move(app), false, 0);
+  if (FAILED(OleInitialize(nullptr))) return Cleanup(std::move(app), false, 0);
+  if (!LocateSettings(*app)) return Cleanup(std::move(app), true, 0);
+  if (app->settings.union_windows >= 1) app->runtime |= kRtUnion;
+  if (!DecideInstance(*app, line, show)) return Cleanup(std::move(app), true, 0);
+  if (!PrepareWorkFolder(*app)) return Cleanup(std::move(app), true, 0);
+  ReadWindowState(*app);
+
+  app->runtime |= kRtCreatingWindow;
+  if (!CreateMainWindow(*app)) return Cleanup(std::move(app), true, 0);
+  AddInstanceMenuItems(*app);
+  AfterWindowExists(*app);
+  ShowMainWindow(*app);
+  SetFocus(app->main_window);
+  const int exit_code = RunMessageLoop();
+  return Cleanup(std::move(app), true, exit_code);
+}
+
+}  // namespace
+}  // namespace qm
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) {
+  return qm::Start(instance, command_line, show);
 }

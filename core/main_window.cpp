@@ -1,37 +1,154 @@
 #include "core/main_window.h"
 
+#include "core/instances.h"
+#include "core/main_window_close.h"
+#include "core/messages.h"
 #include "resources/resource_ids.h"
+#include "settings/message_box.h"
 
 namespace qm {
 namespace {
 
-void OnDestroy() { PostQuitMessage(0); }
+constexpr int kLocationReceive = 3;
+
+AppContext* ContextOf(HWND hwnd) {
+  return reinterpret_cast<AppContext*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
+void OnOpenFolder(AppContext& app, HWND hwnd, LPARAM carrier) {
+  std::string folder = ReadCarriedText(carrier);
+  if (folder.empty()) {
+    ErrorBox(app, IDS_INSTANCE_TALK_FAILED, kLocationReceive, GetLastError());
+    return;
+  }
+  if (app.open_queue.Add(std::move(folder)))
+    SetTimer(hwnd, kTimerOpenQueue, kOpenQueuePeriodMs, nullptr);
+}
+
+void OnOpenQueueTick(AppContext& app, HWND hwnd) {
+  if (app.runtime & kRtClosing) return;
+  if (!app.open_queue.Tick()) return;
+  KillTimer(hwnd, kTimerOpenQueue);
+  for (std::string& folder : app.open_queue.TakeBatch())
+    app.tab_requests.push_back(std::move(folder));
+}
+
+void OnGetRoot(const AppContext& app, WPARAM which, LPARAM carrier) {
+  AnswerCarriedText(carrier, which == 1 ? app.instance_root : app.server_name);
+}
+
+// The added system menu items; false for everything the default handling does.
+bool OnSysCommand(AppContext& app, WPARAM command) {
+  switch (command & 0xFFFF) {
+    case CMD_CLOSE_ALL_INSTANCES: CloseAllInstances(app); return true;
+    default: return false;
+  }
+}
+
+void OnPaint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  BeginPaint(hwnd, &ps);
+  EndPaint(hwnd, &ps);
+}
 
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lp);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  AppContext* app = ContextOf(hwnd);
+  if (!app) return DefWindowProcA(hwnd, msg, wp, lp);
   switch (msg) {
-    case WM_DESTROY: OnDestroy(); return 0;
+    case WM_CLOSE: OnClose(*app); return 0;
+    case WM_DESTROY: RunCloseSequence(*app); return 0;
+    case WM_QUERYENDSESSION: return OnQueryEndSession(*app);
+    case WM_PAINT: OnPaint(hwnd); return 0;
+    case WM_TIMER:
+      if (wp == kTimerOpenQueue) OnOpenQueueTick(*app, hwnd);
+      return 0;
+    case WM_SYSCOMMAND:
+      if (OnSysCommand(*app, wp)) return 0;
+      break;
+    case UM_OPEN_FOLDER: OnOpenFolder(*app, hwnd, lp); return 0;
+    case UM_GET_ROOT: OnGetRoot(*app, wp, lp); return 0;
+    case UM_IS_LEAD: return (app->runtime & kRtLeadInstance) ? 1 : 0;
+    case UM_TAKE_LEAD: return TakeLead(*app);
   }
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
+bool HasMenuResource(HINSTANCE instance, UINT id) {
+  return FindResourceA(instance, MAKEINTRESOURCEA(id), reinterpret_cast<LPCSTR>(RT_MENU)) !=
+         nullptr;
+}
+
+std::string MenuCaption(HINSTANCE instance, UINT command) {
+  for (UINT id : {IDR_MAIN_MENU, IDR_POPUP_MENUS}) {
+    if (!HasMenuResource(instance, id)) continue;
+    HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(id));
+    char caption[128] = {};
+    const int n = menu ? GetMenuStringA(menu, command, caption, sizeof caption, MF_BYCOMMAND) : 0;
+    if (menu) DestroyMenu(menu);
+    if (n > 0) return std::string(caption, static_cast<size_t>(n));
+  }
+  return {};
+}
+
 }  // namespace
 
-HWND CreateMainWindow(HINSTANCE instance, const char* class_name) {
+HWND CreateMainWindow(AppContext& app) {
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
-  wc.style = CS_DBLCLKS;
+  wc.style = CS_BYTEALIGNWINDOW;
   wc.lpfnWndProc = MainWindowProc;
-  wc.hInstance = instance;
-  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_PROGRAM));
+  wc.hInstance = app.instance;
+  wc.hIcon = LoadIconA(app.instance, MAKEINTRESOURCEA(IDI_PROGRAM));
   wc.hIconSm = static_cast<HICON>(
-      LoadImageA(instance, MAKEINTRESOURCEA(IDI_PROGRAM_SMALL), IMAGE_ICON, 16, 16, 0));
+      LoadImageA(app.instance, MAKEINTRESOURCEA(IDI_PROGRAM_SMALL), IMAGE_ICON, 16, 16, 0));
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = class_name;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  if (HasMenuResource(app.instance, IDR_MAIN_MENU))
+    wc.lpszMenuName = MAKEINTRESOURCEA(IDR_MAIN_MENU);
+  wc.lpszClassName = app.instance_name.c_str();
   if (!RegisterClassExA(&wc)) return nullptr;
-  return CreateWindowExA(0, class_name, "Quillmark", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                         CW_USEDEFAULT, CW_USEDEFAULT, 800, 600, nullptr, nullptr, instance,
-                         nullptr);
+  const std::string title = LoadText(IDS_PRODUCT_NAME);
+  app.main_window = CreateWindowExA(0, app.instance_name.c_str(), title.c_str(),
+                                    WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                    app.instance, &app);
+  return app.main_window;
+}
+
+void AddInstanceMenuItems(const AppContext& app) {
+  if (app.runtime & kRtUnion) return;
+  HMENU system = GetSystemMenu(app.main_window, FALSE);
+  if (!system) return;
+  struct Item { UINT position; UINT command; };
+  for (const Item& item : {Item{1, CMD_RESTORE_ALL}, Item{5, CMD_MINIMISE_ALL},
+                           Item{9, CMD_CLOSE_ALL_INSTANCES}}) {
+    const std::string caption = MenuCaption(app.instance, item.command);
+    if (!caption.empty())
+      InsertMenuA(system, item.position, MF_BYPOSITION | MF_STRING, item.command,
+                  caption.c_str());
+  }
+}
+
+void ShowMainWindow(AppContext& app) {
+  const WindowState& state = app.settings.window;
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  GetWindowPlacement(app.main_window, &wp);
+  if (state.rect.width > 0 && state.rect.height > 0) {
+    wp.rcNormalPosition = {state.rect.left, state.rect.top, state.rect.left + state.rect.width,
+                           state.rect.top + state.rect.height};
+  }
+  switch (state.win_mode) {
+    case kWinModeMaximized: wp.showCmd = SW_SHOWMAXIMIZED; break;
+    case kWinModeMinimized: wp.showCmd = SW_SHOWMINNOACTIVE; break;
+    default: wp.showCmd = SW_SHOWNORMAL; break;
+  }
+  SetWindowPlacement(app.main_window, &wp);
+  app.runtime &= ~kRtCreatingWindow;
 }
 
 }  // namespace qm

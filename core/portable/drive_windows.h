@@ -1,6 +1,7 @@
 #pragma once
 // The list of drive windows open at the end of a run, kept in section [Drives] of the main
 // settings file ("DriveCount", "Drive0", "Drive1", ...), so the next start can bring them back.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,11 @@
 namespace qm {
 
 constexpr const char* kDrivesSection = "Drives";
+
+// Flag bits about the list: 15 set means drive windows are not remembered at all; 16 set means
+// they are brought back even when the command line names a folder.
+constexpr uint32_t kFlagForgetDriveWindows = 1u << 15;
+constexpr uint32_t kFlagRelaunchWithFolder = 1u << 16;
 
 // The stored roots in order, empty entries skipped.
 std::vector<std::string> ReadDriveWindows(IniAccess& ini);

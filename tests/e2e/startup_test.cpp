@@ -1,21 +1,154 @@
+// Start-up, single instance and the end of the program, driven from outside like a user.
 #include "e2e_support.h"
 
 namespace {
 
 using namespace qmt;
 
-TEST(Startup, MainWindowOpensAndClosingEndsWithExitCodeZero) {
-  Sandbox box("startup_close");
-  Process& qm = box.Start("");
-  QM_STEP(box, qm.Running(), "qm.exe started");
-  HWND main = WaitWindow("QMClassWindow", "", kStartLimit);
-  QM_STEP(box, main != nullptr, "main window of class QMClassWindow appears");
-  EXPECT_EQ(ProcessOf(main), qm.pid);
+constexpr const char* kClassZ = "QMClassWindowZ";
+
+std::string IniValue(const std::string& file, const char* section, const char* key) {
+  char value[600] = {};
+  GetPrivateProfileStringA(section, key, "\x01", value, sizeof value, file.c_str());
+  return value;
+}
+
+std::string TempFolder() {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  return temp;
+}
+
+// A settings folder that needs no first-start choice: the locator beside the program names the
+// program folder, whose QM_Data\qm.ini keeps one window per drive.
+struct Prepared {
+  explicit Prepared(Sandbox& box, const std::string& extra_main_ini = "") : box(box) {
+    box.WriteFile(box.program_dir() + "\\qm.ini", "[IniDir]\r\nDirPlaceID=24576\r\n");
+    data = box.program_dir() + "\\QM_Data";
+    CreateDirectoryA(data.c_str(), nullptr);
+    box.WriteFile(main_ini(), "[Config]\r\nUnion=0\r\n" + extra_main_ini);
+    work_z = TempFolder() + "_qmZ~";
+    RemoveTree(work_z);  // left behind by a killed run
+  }
+  std::string main_ini() const { return data + "\\qm.ini"; }
+  Sandbox& box;
+  std::string data, work_z;
+};
+
+void CloseAndExpectCleanEnd(Sandbox& box, Process& qm, HWND main) {
   PostMessageA(main, WM_CLOSE, 0, 0);
   QM_STEP(box, WaitGone(main, kStepLimit), "main window goes away after WM_CLOSE");
   DWORD code = 1234;
   QM_STEP(box, WaitExit(qm, kStepLimit, &code), "process ends");
   EXPECT_EQ(code, 0u);
+}
+
+TEST(Startup, FolderOnDriveZStartsTheZInstanceAndCleansUpOnClose) {
+  Sandbox box("startup_z");
+  Prepared prep(box);
+  const std::string folder = box.MakeDir("start here");  // a blank, no quotes
+  Process& qm = box.Start(folder);
+  HWND main = WaitWindow(kClassZ, "", kStartLimit);
+  QM_STEP(box, main != nullptr, "main window of class QMClassWindowZ appears");
+  EXPECT_EQ(ProcessOf(main), qm.pid);
+  EXPECT_TRUE(Exists(prep.work_z)) << prep.work_z;
+  QM_STEP(box, WaitUntil([&] { return IsWindowVisible(main) != 0; }, kStepLimit),
+          "window is shown once start-up completes");
+  CloseAndExpectCleanEnd(box, qm, main);
+  EXPECT_FALSE(Exists(prep.work_z)) << "work folder removed at exit";
+  EXPECT_EQ(IniValue(prep.main_ini(), "Drives", "DriveCount"), "1");
+  EXPECT_EQ(IniValue(prep.main_ini(), "Drives", "Drive0"), "Z:\\");
+  const std::string state = prep.data + "\\qmZ.ini";
+  for (const char* key : {"Left", "Top", "Width", "Height", "WinMode"})
+    EXPECT_NE(IniValue(state, "Config", key), "\x01") << key << " missing in " << state;
+}
+
+TEST(Startup, SecondStartForTheSameDriveHandsOverAndEnds) {
+  Sandbox box("startup_second");
+  Prepared prep(box);
+  const std::string first = box.MakeDir("first");
+  const std::string second = box.MakeDir("second one");
+  Process& qm = box.Start(first);
+  HWND main = WaitWindow(kClassZ, "", kStartLimit);
+  QM_STEP(box, main != nullptr, "first instance appears");
+  const DWORD started = GetTickCount();
+  Process& again = box.Start("\"" + second + "\" " + first);
+  DWORD code = 1234;
+  QM_STEP(box, WaitExit(again, kStepLimit, &code), "second process ends");
+  const DWORD took = GetTickCount() - started;
+  ::testing::Test::RecordProperty("handover_ms", static_cast<int>(took));
+  std::printf("second start ended after %lu ms\n", static_cast<unsigned long>(took));
+  EXPECT_EQ(code, 0u);
+  EXPECT_TRUE(qm.Running());
+  EXPECT_EQ(WaitWindow(kClassZ, "", 0), main) << "the first window still serves drive Z";
+  CloseAndExpectCleanEnd(box, qm, main);
+}
+
+TEST(Startup, SecondStartWithoutArgumentsOnlyRestoresTheRunningWindow) {
+  Sandbox box("startup_restore");
+  Prepared prep(box, "[Drives]\r\nDriveCount=1\r\nDrive0=Z:\\\r\n");
+  Process& qm = box.Start(box.MakeDir("here"));
+  HWND main = WaitWindow(kClassZ, "", kStartLimit);
+  QM_STEP(box, main != nullptr, "first instance appears");
+  QM_STEP(box, WaitUntil([&] { return IsWindowVisible(main) != 0; }, kStepLimit), "shown");
+  ShowWindow(main, SW_MINIMIZE);
+  QM_STEP(box, WaitUntil([&] { return IsIconic(main) != 0; }, kStepLimit), "minimised");
+  Process& again = box.Start("");
+  DWORD code = 1234;
+  QM_STEP(box, WaitExit(again, kStepLimit, &code), "second process ends");
+  EXPECT_EQ(code, 0u);
+  QM_STEP(box, WaitUntil([&] { return IsIconic(main) == 0; }, kStepLimit),
+          "running window restored");
+  CloseAndExpectCleanEnd(box, qm, main);
+}
+
+TEST(Startup, HelpSwitchEndsAtOnce) {
+  Sandbox box("startup_help");
+  Prepared prep(box);
+  for (const char* sw : {"/h ", "/H "}) {
+    Process& qm = box.Start(sw + box.MakeDir("ignored"));
+    DWORD code = 1234;
+    QM_STEP(box, WaitExit(qm, kStepLimit, &code), "process ends at once");
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(WaitWindow(kClassZ, "", 0), nullptr) << sw;
+    EXPECT_FALSE(Exists(prep.work_z)) << sw;
+    EXPECT_FALSE(Exists(prep.data + "\\qmZ.ini")) << "no window state written for " << sw;
+  }
+}
+
+TEST(Startup, NoExtrasSwitchStartsInTheFolderThatFollows) {
+  Sandbox box("startup_noextras");
+  Prepared prep(box);
+  Process& qm = box.Start("/N " + box.MakeDir("after switch"));
+  HWND main = WaitWindow(kClassZ, "", kStartLimit);
+  QM_STEP(box, main != nullptr, "the folder after /N decides the instance");
+  CloseAndExpectCleanEnd(box, qm, main);
+}
+
+TEST(Startup, PostUpdateStartRemovesTheUpdateProgram) {
+  Sandbox box("startup_update");
+  Prepared prep(box, "[Drives]\r\nDriveCount=1\r\nDrive0=Z:\\\r\n");
+  const std::string updater = box.program_dir() + "\\QMUPDATE.EXE";
+  ASSERT_TRUE(box.WriteFile(updater, "MZ"));
+  Process& qm = box.Start("/U");
+  HWND main = WaitWindow(kClassZ, "", kStartLimit);
+  QM_STEP(box, main != nullptr, "starts normally from the remembered drive");
+  EXPECT_FALSE(Exists(updater));
+  CloseAndExpectCleanEnd(box, qm, main);
+}
+
+TEST(Startup, LeadBringsBackTheOtherRememberedDriveWindows) {
+  Sandbox box("startup_relaunch");
+  Prepared prep(box, "[Drives]\r\nDriveCount=2\r\nDrive0=Z:\\\r\nDrive1=C:\\\r\n");
+  Process& qm = box.Start("");
+  HWND main = WaitWindow(kClassZ, "", kStartLimit);
+  QM_STEP(box, main != nullptr, "the first remembered drive starts");
+  HWND c = WaitWindow("QMClassWindowC", "", kStartLimit);
+  QM_STEP(box, c != nullptr, "the lead re-launched the window of drive C");
+  EXPECT_NE(ProcessOf(c), qm.pid);
+  PostMessageA(c, WM_CLOSE, 0, 0);
+  QM_STEP(box, WaitGone(c, kStepLimit), "drive C window closes");
+  CloseAndExpectCleanEnd(box, qm, main);
 }
 
 }  // namespace

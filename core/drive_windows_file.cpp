@@ -1,0 +1,65 @@
+#include "core/drive_windows_file.h"
+
+#include <windows.h>
+
+#include "core/file_queries.h"
+#include "core/portable/drive_windows.h"
+#include "core/portable/instance_rules.h"
+#include "folderview/portable/path_parts.h"
+#include "settings/profile_ini.h"
+#include "settings/settings_store.h"
+
+namespace qm {
+namespace {
+
+
+ProfileIni MainSettingsFile(const AppContext& app) {
+  return ProfileIni(SettingsFileName(app, 0));
+}
+
+bool Remembered(const AppContext& app) {
+  return !(app.runtime & kRtUnion) && !(app.settings.flag & kFlagForgetDriveWindows) &&
+         !app.settings.settings_folder.empty();
+}
+
+}  // namespace
+
+std::string FirstStoredDriveWindow(AppContext& app) {
+  if ((app.settings.flag & kFlagForgetDriveWindows) || app.settings.settings_folder.empty())
+    return {};
+  ProfileIni ini = MainSettingsFile(app);
+  return FirstExistingDriveWindow(ini, [](const std::string& root) {
+    return IsDriveLetterRoot(root) || IsUncPath(root) ? FolderExists(root) : false;
+  });
+}
+
+void SaveDriveWindows(AppContext& app) {
+  if (Remembered(app)) {
+    ProfileIni ini = MainSettingsFile(app);
+    if (app.gathered_drive_windows.empty())
+      WriteDriveWindows(ini, {app.instance_root});
+    else
+      WriteDriveWindows(ini, app.gathered_drive_windows);
+  }
+  app.gathered_drive_windows.clear();
+}
+
+void RelaunchDriveWindows(AppContext& app) {
+  if (!Remembered(app)) return;
+  ProfileIni ini = MainSettingsFile(app);
+  char exe[MAX_PATH + 1] = {};
+  if (!GetModuleFileNameA(nullptr, exe, MAX_PATH)) return;
+  for (const std::string& root : DriveWindowsToRelaunch(ReadDriveWindows(ini), app.instance_root)) {
+    std::string command = "\"" + std::string(exe) + "\" " + RelaunchArgument(root);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       app.program_folder.c_str(), &si, &pi)) {
+      CloseHandle(pi.hThread);
+      CloseHandle(pi.hProcess);
+    }
+  }
+}
+
+}  // namespace qm

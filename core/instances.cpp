@@ -1,0 +1,136 @@
+#include "core/instances.h"
+
+#include <vector>
+
+#include "core/messages.h"
+#include "core/portable/instance_order.h"
+#include "resources/resource_ids.h"
+
+namespace qm {
+namespace {
+
+// A hidden STATIC child of the target; the first free control identifier is used.
+HWND CreateCarrier(HWND target) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  for (int id = kCarrierFirstId; id <= kCarrierLastId; id += kCarrierIdStep) {
+    HWND carrier = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 0, 0, target,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
+                                   nullptr);
+    if (carrier) return carrier;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool PassText(HWND target, UINT msg, const std::string& text) {
+  HWND carrier = CreateCarrier(target);
+  if (!carrier) return false;
+  const bool titled = SetWindowTextA(carrier, text.c_str()) != 0;
+  if (titled) SendMessageA(target, msg, 0, reinterpret_cast<LPARAM>(carrier));
+  DestroyWindow(carrier);
+  return titled;
+}
+
+size_t FetchText(HWND target, WPARAM wp, std::string* out) {
+  out->clear();
+  HWND carrier = CreateCarrier(target);
+  if (!carrier) return 0;
+  SendMessageA(target, UM_GET_ROOT, wp, reinterpret_cast<LPARAM>(carrier));
+  char buffer[kCarriedTextBuffer] = {};
+  const int n = GetWindowTextA(carrier, buffer, sizeof buffer);
+  DestroyWindow(carrier);
+  if (n <= 0) return 0;
+  out->assign(buffer, static_cast<size_t>(n));
+  return out->size();
+}
+
+std::string ReadCarriedText(LPARAM carrier) {
+  HWND w = reinterpret_cast<HWND>(carrier);
+  if (!w || !IsWindow(w)) return {};
+  char buffer[kCarriedTextBuffer] = {};
+  const int n = GetWindowTextA(w, buffer, sizeof buffer);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+bool AnswerCarriedText(LPARAM carrier, const std::string& text) {
+  HWND w = reinterpret_cast<HWND>(carrier);
+  return w && IsWindow(w) && SetWindowTextA(w, text.c_str()) != 0;
+}
+
+std::string InstanceNameFor(HINSTANCE instance, const std::string& key) {
+  char format[64] = {};
+  if (LoadStringA(instance, IDS_CLASS_FORMAT, format, sizeof format) <= 0) return {};
+  return FormatInstanceName(format, key);
+}
+
+HWND FindInstanceWindow(HINSTANCE instance, const std::string& key) {
+  const std::string name = InstanceNameFor(instance, key);
+  return name.empty() ? nullptr : FindWindowA(name.c_str(), nullptr);
+}
+
+bool ForEachInstance(const AppContext& app, HWND self, UINT msg, WPARAM wp, LPARAM lp,
+                     int mode) {
+  if (app.runtime & kRtUnion) return true;
+  auto find = [&](const std::string& key) { return FindInstanceWindow(app.instance, key); };
+  auto ask = [&](HWND w) { return SendMessageA(w, msg, wp, 0); };
+  switch (mode) {
+    case kModeAlone:
+      return VisitInstancesAsking(VisitMode::kAlone, self, find, ask);
+    case kModeAskAll:
+      return VisitInstancesAsking(VisitMode::kAskAll, self, find, ask);
+    case kModeFirstIsSelf:
+      return VisitInstancesAsking(VisitMode::kFirstIsSelf, self, find, ask);
+    case kModeAnyAnswers:
+      return VisitInstancesAsking(VisitMode::kAnyAnswers, self, find, ask);
+    case kModeBroadcast:
+      VisitInstances(find, [&](HWND w) {
+        if (w == self) return true;
+        if (wp == 1)
+          PassText(w, msg, lp ? reinterpret_cast<const char*>(lp) : "");
+        else
+          SendMessageA(w, msg, wp, lp);
+        return true;
+      });
+      return true;
+    default:
+      return false;
+  }
+}
+
+HWND FindNetworkInstance(const AppContext& app, const std::string& server) {
+  for (unsigned n = 0; n < kMaxNetworkNumbers; ++n) {
+    HWND w = FindInstanceWindow(app.instance, NetworkKey(n));
+    if (!w) return nullptr;
+    std::string name;
+    if (FetchText(w, 0, &name) && lstrcmpiA(name.c_str(), server.c_str()) == 0) return w;
+  }
+  return nullptr;
+}
+
+bool DecideLead(AppContext& app) {
+  HWND self = app.main_window;
+  const bool lead = (app.runtime & kRtUnion) ||
+                    ForEachInstance(app, self, 0, 0, 0, kModeAlone) ||
+                    (ForEachInstance(app, self, UM_IS_LEAD, 0, 0, kModeAskAll) &&
+                     ForEachInstance(app, self, 0, 0, 0, kModeFirstIsSelf));
+  if (lead) app.runtime |= kRtLeadInstance;
+  else app.runtime &= ~kRtLeadInstance;
+  return lead;
+}
+
+bool OfferLead(AppContext& app) {
+  if (!(app.runtime & kRtLeadInstance) || (app.runtime & kRtUnion)) return false;
+  // Mode 1 answers false when someone accepted.
+  if (ForEachInstance(app, app.main_window, UM_TAKE_LEAD, 0, 0, kModeAskAll)) return false;
+  app.runtime &= ~kRtLeadInstance;
+  return true;
+}
+
+LRESULT TakeLead(AppContext& app) {
+  if (app.runtime & kRtClosing) return 0;
+  app.runtime |= kRtLeadInstance;
+  return 1;
+}
+
+}  // namespace qm

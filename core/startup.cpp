@@ -1,0 +1,190 @@
+#include "core/startup.h"
+
+#include <shellapi.h>
+
+#include <vector>
+
+#include "core/drive_windows_file.h"
+#include "core/file_queries.h"
+#include "folderview/system_code_page.h"
+#include "core/instances.h"
+#include "core/messages.h"
+#include "core/portable/command_switches.h"
+#include "core/portable/folder_arguments.h"
+#include "core/portable/instance_order.h"
+#include "core/portable/instance_rules.h"
+#include "folderview/portable/path_parts.h"
+#include "resources/resource_ids.h"
+#include "settings/message_box.h"
+#include "settings/settings_store.h"
+
+namespace qm {
+namespace {
+
+constexpr int kLocationHandOver = 2;
+constexpr int kHelpTopicContents = 22;
+constexpr int kFindWindowTries = 101;
+constexpr DWORD kFindWindowPauseMs = 100;
+
+void ShowStartHelp(const AppContext& app) {
+  // Without the help file there is nothing to show; the program still ends at once.
+  const std::string help = HelpFile(app);
+  if (FileExists(help)) WinHelpA(nullptr, help.c_str(), HELP_CONTEXT, kHelpTopicContents);
+}
+
+void FinishUpdate(const AppContext& app) {
+  const std::string notes = ProgramFile(app, "update.htm");
+  if (FileExists(notes))
+    ShellExecuteA(nullptr, "open", notes.c_str(), nullptr, app.program_folder.c_str(),
+                  SW_SHOWNORMAL);
+  const std::string updater = ProgramFile(app, "QMUPDATE.EXE");
+  if (FileExists(updater)) DeleteFileA(updater.c_str());
+}
+
+// A UNC path followed by a drive path keeps only the UNC part.
+void CutAtSecondPath(const CodePage& cp, std::string& argument) {
+  if (argument.empty() || argument[0] != '\\') return;
+  size_t previous = std::string::npos;
+  for (size_t i = 0; i < argument.size();) {
+    const size_t n = CharLength(cp, argument.data(), argument.size(), i);
+    if (n == 1 && argument[i] == ':') {
+      if (previous != std::string::npos) argument.resize(previous);
+      return;
+    }
+    previous = i;
+    i += n;
+  }
+}
+
+bool IsFolderOrArchive(const FileSystemQueries& fs, const std::string& path) {
+  return fs.IsFolder(path) || fs.IsArchive(path);
+}
+
+}  // namespace
+
+std::string ProgramFile(const AppContext& app, const char* name) {
+  std::string path = app.program_folder;
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  return path + name;
+}
+
+std::string HelpFile(const AppContext& app) { return ProgramFile(app, "QM.hlp"); }
+
+bool ParseSwitches(AppContext& app, std::string& line) {
+  const SwitchReading r = ReadSwitches(line);
+  line = r.folder_text;
+  switch (r.kind) {
+    case StartSwitch::kHelp: ShowStartHelp(app); return false;
+    case StartSwitch::kNoExtras: app.runtime |= kRtNoStartupExtras; break;
+    case StartSwitch::kPostUpdate: FinishUpdate(app); break;
+    case StartSwitch::kNone: break;
+  }
+  return true;
+}
+
+int DriveKindOf(const std::string& root) {
+  if (IsUncPath(root)) return 10;
+  switch (GetDriveTypeA(root.c_str())) {
+    case DRIVE_REMOVABLE: return 2;
+    case DRIVE_REMOTE: return 4;
+    case DRIVE_CDROM: return 5;
+    case DRIVE_RAMDISK: return 6;
+    default: return 3;
+  }
+}
+
+bool DecideInstance(AppContext& app, std::string& argument, int show) {
+  const CodePage& cp = SystemCodePage();
+  const FileSystemQueries fs;
+  const bool union_on = (app.runtime & kRtUnion) != 0;
+  app.current_folder.clear();
+  if (!argument.empty()) {
+    CutAtSecondPath(cp, argument);
+    const RootKind kind = ClassifyRoot(cp, argument, FolderExists);
+    if (kind != RootKind::kNone) app.current_folder = argument;
+    // A bare drive brings back that drive's saved tabs instead of opening its root.
+    if (kind == RootKind::kBareDrive) argument.clear();
+    if (!argument.empty()) app.runtime |= kRtCommandLineFolder;
+  }
+  if (argument.empty() && app.current_folder.empty())
+    app.current_folder = FirstStoredDriveWindow(app);
+  const bool command_line_empty = argument.empty();
+
+  // Only folders named on the command line become tabs; a folder chosen here only decides the
+  // instance, whose saved tabs come back.
+  std::vector<std::string> chosen;
+  std::string text = command_line_empty ? app.current_folder : argument;
+  if (text.empty()) return false;
+  ParseFolderArguments(cp, text, fs, command_line_empty ? chosen : app.start_list);
+  std::string current = NormalizeBareDrive(text);
+  if (!IsFolderOrArchive(fs, current)) {
+    TrimTrailingBackslashes(cp, current);
+    ParentInPlace(cp, current);
+  }
+  if (!IsFolderOrArchive(fs, current)) return false;
+  const std::string root = InstanceRootOf(cp, current);
+  if (root.empty() || !fs.IsFolder(root)) return false;
+  app.instance_root = root;
+  const bool network = IsUncPath(root);
+  if (network) {
+    app.runtime |= kRtNetworkInstance;
+    app.server_name = ServerNameOf(cp, root);
+  }
+  TrimTrailingBackslashes(cp, current);
+  app.current_folder = current;
+
+  if (union_on) app.instance_key.clear();
+  else if (network)
+    app.instance_key = NetworkKey(FirstFreeNetworkNumber(
+        [&](const std::string& key) { return FindInstanceWindow(app.instance, key); }));
+  else app.instance_key = LocalInstanceKey(root, false);
+  app.instance_name = InstanceNameFor(app.instance, app.instance_key);
+  if (app.instance_name.empty()) return false;
+  SetLastError(0);
+  app.mutex = CreateMutexA(nullptr, FALSE, app.instance_name.c_str());
+  const bool exists = GetLastError() == ERROR_ALREADY_EXISTS;
+  if (!app.mutex) return false;
+  app.owns_mutex = true;
+
+  if (exists || (!union_on && network)) {
+    HWND w = nullptr;
+    if (!union_on && network) {
+      w = FindNetworkInstance(app, app.server_name);
+    } else {
+      for (int i = 0; i < kFindWindowTries && !w; ++i) {
+        w = FindWindowA(app.instance_name.c_str(), nullptr);
+        if (!w) Sleep(kFindWindowPauseMs);
+      }
+    }
+    if (w) {
+      HandOver(app, w, command_line_empty, show);
+      return false;
+    }
+  }
+  app.drive_kind = DriveKindOf(root);
+  return true;
+}
+
+bool HandOver(AppContext& app, HWND w, bool command_line_empty, int show) {
+  CloseHandle(app.mutex);
+  app.mutex = nullptr;
+  app.owns_mutex = false;
+  if (command_line_empty) {
+    if (IsIconic(w)) SendMessageA(w, WM_SYSCOMMAND, SC_RESTORE, 0);
+    return true;
+  }
+  for (const std::string& folder : app.start_list) {
+    if (!PassText(w, UM_OPEN_FOLDER, folder)) {
+      ErrorBox(app, IDS_INSTANCE_TALK_FAILED, kLocationHandOver, GetLastError());
+      return false;
+    }
+  }
+  if (show == SW_SHOWMAXIMIZED) SendMessageA(w, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  else if (show == SW_SHOWMINNOACTIVE) SendMessageA(w, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  else if (IsIconic(w)) SendMessageA(w, WM_SYSCOMMAND, SC_RESTORE, 0);
+  SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(w);
+  return true;
+}
+
+}  // namespace qm

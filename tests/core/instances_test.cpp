@@ -1,0 +1,201 @@
+// Instances under Wine: real main windows registered under instance class names, texts carried
+// by child window titles, lead election and the hand-over queue.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/instances.h"
+#include "core/main_window.h"
+#include "core/messages.h"
+#include "core/portable/instance_rules.h"
+#include "core/startup.h"
+
+namespace {
+
+using namespace qm;
+
+// A main window of the program for the instance `key`, in this process.
+class FakeInstance {
+ public:
+  explicit FakeInstance(const std::string& key, const std::string& root = "",
+                        const std::string& server = "")
+      : app_(std::make_unique<AppContext>()) {
+    app_->instance = GetModuleHandleA(nullptr);
+    app_->instance_key = key;
+    app_->instance_name = InstanceNameFor(app_->instance, key);
+    app_->instance_root = root;
+    app_->server_name = server;
+    CreateMainWindow(*app_);
+  }
+  ~FakeInstance() {
+    // The window goes without running the close sequence of a real instance.
+    app_->runtime |= kRtClosed;
+    if (app_->main_window) DestroyWindow(app_->main_window);
+    UnregisterClassA(app_->instance_name.c_str(), app_->instance);
+  }
+  AppContext& app() { return *app_; }
+  HWND window() const { return app_->main_window; }
+
+ private:
+  std::unique_ptr<AppContext> app_;
+};
+
+void Pump(DWORD ms) {
+  const DWORD end = GetTickCount() + ms;
+  while (static_cast<LONG>(end - GetTickCount()) > 0) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(5);
+  }
+}
+
+// Pumps until the window's tab requests reach `count` (or a generous limit passes).
+void PumpUntilRequests(AppContext& app, size_t count) {
+  for (int i = 0; i < 200 && app.tab_requests.size() < count; ++i) Pump(20);
+}
+
+TEST(Instances, TextsCrossByCarrierWindows) {
+  FakeInstance c("C", "C:\\", "");
+  FakeInstance net("Net0", "\\\\srv\\share\\", "srv");
+  ASSERT_TRUE(c.window());
+  ASSERT_TRUE(net.window());
+  std::string text;
+  EXPECT_EQ(FetchText(c.window(), 1, &text), 3u);
+  EXPECT_EQ(text, "C:\\");
+  EXPECT_EQ(FetchText(net.window(), 1, &text), 12u);
+  EXPECT_EQ(text, "\\\\srv\\share\\");
+  EXPECT_GT(FetchText(net.window(), 0, &text), 0u);
+  EXPECT_EQ(text, "srv");
+  // A drive instance has no server name: nothing comes back.
+  EXPECT_EQ(FetchText(c.window(), 0, &text), 0u);
+  EXPECT_FALSE(PassText(nullptr, UM_OPEN_FOLDER, "C:\\x"));
+}
+
+TEST(Instances, HandedOverFoldersQueueInArrivalOrder) {
+  FakeInstance c("C", "C:\\");
+  ASSERT_TRUE(c.window());
+  const std::string long_path = "C:\\" + std::string(600, 'p');
+  for (const std::string& f : {std::string("C:\\one"), std::string("C:\\two three"),
+                               std::string("C:\\\x95\\"), long_path})
+    ASSERT_TRUE(PassText(c.window(), UM_OPEN_FOLDER, f));
+  // Nothing opens while the folders keep coming; they open together after a quiet tick.
+  EXPECT_TRUE(c.app().tab_requests.empty());
+  PumpUntilRequests(c.app(), 4);
+  ASSERT_EQ(c.app().tab_requests.size(), 4u);
+  EXPECT_EQ(c.app().tab_requests[0], "C:\\one");
+  EXPECT_EQ(c.app().tab_requests[1], "C:\\two three");
+  EXPECT_EQ(c.app().tab_requests[2], "C:\\\x95\\");
+  // The receiver's buffer holds 519 characters.
+  EXPECT_EQ(c.app().tab_requests[3], long_path.substr(0, 519));
+  // A later folder starts a batch of its own.
+  ASSERT_TRUE(PassText(c.window(), UM_OPEN_FOLDER, "C:\\later"));
+  PumpUntilRequests(c.app(), 5);
+  ASSERT_EQ(c.app().tab_requests.size(), 5u);
+  EXPECT_EQ(c.app().tab_requests[4], "C:\\later");
+}
+
+TEST(Instances, NetworkInstancesAreFoundByServerUpToTheFirstGap) {
+  FakeInstance n0("Net0", "\\\\alpha\\s\\", "alpha");
+  FakeInstance n1("Net1", "\\\\Beta\\s\\", "Beta");
+  FakeInstance n3("Net3", "\\\\delta\\s\\", "delta");  // hidden behind the missing Net2
+  ASSERT_TRUE(n0.window() && n1.window() && n3.window());
+  AppContext& app = n0.app();
+  struct Case { const char* server; HWND window; };
+  const Case cases[] = {
+      {"alpha", n0.window()}, {"BETA", n1.window()}, {"delta", nullptr}, {"gamma", nullptr}};
+  for (const Case& c : cases) EXPECT_EQ(FindNetworkInstance(app, c.server), c.window) << c.server;
+}
+
+TEST(Instances, LeadElectionAndHandBack) {
+  FakeInstance d("D", "D:\\");
+  FakeInstance c("C", "C:\\");
+  ASSERT_TRUE(d.window() && c.window());
+  // Nobody is lead yet: the first in order (C) becomes it, D does not.
+  EXPECT_FALSE(DecideLead(d.app()));
+  EXPECT_TRUE(DecideLead(c.app()));
+  // Once C is lead, D asks and learns so.
+  EXPECT_FALSE(DecideLead(d.app()));
+  EXPECT_TRUE(ForEachInstance(d.app(), d.window(), UM_IS_LEAD, 0, 0, kModeAnyAnswers));
+  // C closes: D takes the role.
+  EXPECT_TRUE(OfferLead(c.app()));
+  EXPECT_FALSE(c.app().runtime & kRtLeadInstance);
+  EXPECT_TRUE(d.app().runtime & kRtLeadInstance);
+  // A closing instance refuses the role.
+  d.app().runtime |= kRtClosing;
+  c.app().runtime |= kRtLeadInstance;
+  EXPECT_FALSE(OfferLead(c.app()));
+  EXPECT_TRUE(c.app().runtime & kRtLeadInstance);
+  // With Union on every question is answered without asking anyone.
+  AppContext single;
+  single.runtime = kRtUnion;
+  EXPECT_TRUE(DecideLead(single));
+  EXPECT_TRUE(ForEachInstance(single, nullptr, 0, 0, 0, kModeAlone));
+}
+
+TEST(Instances, AloneOnlyWithoutOtherWindows) {
+  FakeInstance c("C", "C:\\");
+  ASSERT_TRUE(c.window());
+  EXPECT_TRUE(ForEachInstance(c.app(), c.window(), 0, 0, 0, kModeAlone));
+  FakeInstance z("Z", "Z:\\");
+  ASSERT_TRUE(z.window());
+  EXPECT_FALSE(ForEachInstance(c.app(), c.window(), 0, 0, 0, kModeAlone));
+  EXPECT_TRUE(ForEachInstance(c.app(), c.window(), 0, 0, 0, kModeFirstIsSelf));
+  EXPECT_FALSE(ForEachInstance(z.app(), z.window(), 0, 0, 0, kModeFirstIsSelf));
+}
+
+TEST(Instances, DecideInstanceHandsOverToTheRunningWindow) {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string folder = std::string(temp) + "qm_core_decide dir";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const char drive = static_cast<char>(toupper(folder[0]));
+
+  // No instance runs: this one is new, with the drive's key, name, mutex and root.
+  {
+    AppContext app;
+    app.instance = GetModuleHandleA(nullptr);
+    std::string argument = folder;
+    ASSERT_TRUE(DecideInstance(app, argument, SW_SHOWNORMAL));
+    EXPECT_EQ(app.instance_key, std::string(1, drive));
+    EXPECT_EQ(app.instance_name, "QMClassWindow" + app.instance_key);
+    EXPECT_EQ(app.instance_root, std::string(1, drive) + ":\\");
+    EXPECT_EQ(app.current_folder, folder);
+    EXPECT_EQ(app.start_list, std::vector<std::string>{folder});
+    EXPECT_TRUE(app.runtime & kRtCommandLineFolder);
+    EXPECT_TRUE(app.owns_mutex);
+    CloseHandle(app.mutex);
+  }
+  // An instance runs for that drive: the folder goes to it and this process must end.
+  {
+    FakeInstance running(std::string(1, drive), std::string(1, drive) + ":\\");
+    ASSERT_TRUE(running.window());
+    HANDLE held = CreateMutexA(nullptr, FALSE, running.app().instance_name.c_str());
+    AppContext app;
+    app.instance = GetModuleHandleA(nullptr);
+    std::string argument = "\"" + folder + "\"";
+    EXPECT_FALSE(DecideInstance(app, argument, SW_SHOWNORMAL));
+    EXPECT_FALSE(app.owns_mutex);
+    EXPECT_EQ(app.mutex, nullptr);
+    PumpUntilRequests(running.app(), 1);
+    EXPECT_EQ(running.app().tab_requests, std::vector<std::string>{folder});
+    CloseHandle(held);
+  }
+  // Nothing usable: the start ends.
+  {
+    AppContext app;
+    app.instance = GetModuleHandleA(nullptr);
+    std::string argument = folder + "\\no such\\deeper";
+    EXPECT_FALSE(DecideInstance(app, argument, SW_SHOWNORMAL));
+    EXPECT_EQ(app.mutex, nullptr);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+}  // namespace
