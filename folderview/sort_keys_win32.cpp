@@ -32,15 +32,26 @@ void TrimClosingZero(std::string& out, size_t start) {
   if (out.size() > start && out.back() == '\0') out.pop_back();
 }
 
+// Keys of file names fit this buffer; one call then does the work, longer texts ask for the size.
+constexpr int kKeyBuffer = 2048;
+
 void AppendSystemKey(std::string_view text, std::string& out) {
   if (text.empty()) return;
-  const int n = LCMapStringA(kLocale, LCMAP_SORTKEY | kCompareFlags, text.data(),
-                             Clamp(text.size()), nullptr, 0);
+  const int length = Clamp(text.size());
+  char buffer[kKeyBuffer];
+  int n = LCMapStringA(kLocale, LCMAP_SORTKEY | kCompareFlags, text.data(), length, buffer,
+                       kKeyBuffer);
+  if (n > 0) {
+    out.append(buffer, n);
+    TrimClosingZero(out, out.size() - n);
+    return;
+  }
+  n = LCMapStringA(kLocale, LCMAP_SORTKEY | kCompareFlags, text.data(), length, nullptr, 0);
   const size_t start = out.size();
   if (n > 0) {
     out.resize(start + n);
-    if (LCMapStringA(kLocale, LCMAP_SORTKEY | kCompareFlags, text.data(), Clamp(text.size()),
-                     &out[start], n) == n) {
+    if (LCMapStringA(kLocale, LCMAP_SORTKEY | kCompareFlags, text.data(), length, &out[start],
+                     n) == n) {
       TrimClosingZero(out, start);
       return;
     }
@@ -52,13 +63,21 @@ void AppendSystemKey(std::string_view text, std::string& out) {
 void AppendSystemKeyWide(std::u16string_view text, std::string& out) {
   if (text.empty()) return;
   const auto* w = reinterpret_cast<const wchar_t*>(text.data());
-  const int n = LCMapStringW(kLocale, LCMAP_SORTKEY | kCompareFlags, w, Clamp(text.size()),
-                             nullptr, 0);
+  const int length = Clamp(text.size());
+  // With LCMAP_SORTKEY the destination is a byte buffer and the counts are bytes.
+  char buffer[kKeyBuffer];
+  int n = LCMapStringW(kLocale, LCMAP_SORTKEY | kCompareFlags, w, length,
+                       reinterpret_cast<wchar_t*>(buffer), kKeyBuffer);
+  if (n > 0) {
+    out.append(buffer, n);
+    TrimClosingZero(out, out.size() - n);
+    return;
+  }
+  n = LCMapStringW(kLocale, LCMAP_SORTKEY | kCompareFlags, w, length, nullptr, 0);
   const size_t start = out.size();
   if (n > 0) {
     out.resize(start + n);
-    // With LCMAP_SORTKEY the destination is a byte buffer and n counts bytes.
-    if (LCMapStringW(kLocale, LCMAP_SORTKEY | kCompareFlags, w, Clamp(text.size()),
+    if (LCMapStringW(kLocale, LCMAP_SORTKEY | kCompareFlags, w, length,
                      reinterpret_cast<wchar_t*>(&out[start]), n) == n) {
       TrimClosingZero(out, start);
       return;

@@ -347,6 +347,20 @@ ColumnClick ClickColumn(const SortOrder& current, int column, bool split_with_tw
   return click;
 }
 
+SetSortMessage SetSortMessageOf(const SortOrder& order) {
+  SetSortMessage m;
+  m.wparam = EffectiveDirection(order.direction) == kSortDescending ? 2 : 0;
+  m.lparam = (order.column >= 0 && order.column < kSortColumns) ? order.column : 0;
+  return m;
+}
+
+SortOrder SortOrderOfSetSort(uintptr_t wparam, intptr_t lparam) {
+  SortOrder order;
+  order.column = (lparam >= 0 && lparam < kSortColumns) ? static_cast<int>(lparam) : 0;
+  order.direction = wparam == 2 ? kSortDescending : kSortNone;
+  return order;
+}
+
 int SortColumnOfCommand(int command) {
   switch (command) {
     case CMD_SORT_BY_NAME: return kSortByName;

@@ -105,6 +105,16 @@ struct ColumnClick {
 ColumnClick ClickColumn(const SortOrder& current, int column, bool split_with_two_tabs,
                         bool over_inactive_header);
 
+// The sort order that UM_SET_SORT carries to the other instances when the default view is applied
+// to every folder: wParam 2 for descending and 0 otherwise, lParam the column. A receiver takes
+// a column outside 0..4 as the name column; direction 0 becomes ascending at the sort.
+struct SetSortMessage {
+  uintptr_t wparam = 0;
+  intptr_t lparam = 0;
+};
+SetSortMessage SetSortMessageOf(const SortOrder& order);
+SortOrder SortOrderOfSetSort(uintptr_t wparam, intptr_t lparam);
+
 // The sort command of a column (32809 name, 32812 size, 32810 type, 32811 date, 32846
 // attributes) and back; -1 / 0 for anything else.
 int SortColumnOfCommand(int command);

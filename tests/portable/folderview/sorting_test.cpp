@@ -342,6 +342,24 @@ TEST(SortCommands, EachCommandNamesItsColumn) {
   EXPECT_EQ(qm::SortCommandOfColumn(5), 0);
 }
 
+TEST(SetSortMessage, CarriesColumnAndDescendingOnly) {
+  struct Case { qm::SortOrder order; uintptr_t wparam; intptr_t lparam; };
+  const Case cases[] = {
+      {{0, 1}, 0, 0}, {{3, 2}, 2, 3}, {{4, 0}, 0, 4}, {{1, 3}, 0, 1}, {{9, 2}, 2, 0}};
+  for (const Case& c : cases) {
+    const qm::SetSortMessage m = qm::SetSortMessageOf(c.order);
+    EXPECT_EQ(m.wparam, c.wparam) << c.order.column;
+    EXPECT_EQ(m.lparam, c.lparam) << c.order.column;
+  }
+  struct Back { uintptr_t wparam; intptr_t lparam; int column; uint32_t direction; };
+  const Back backs[] = {{2, 3, 3, 2}, {0, 4, 4, 0}, {1, 2, 2, 0}, {2, -1, 0, 2}, {2, 5, 0, 2}};
+  for (const Back& b : backs) {
+    const qm::SortOrder o = qm::SortOrderOfSetSort(b.wparam, b.lparam);
+    EXPECT_EQ(o.column, b.column) << b.lparam;
+    EXPECT_EQ(o.direction, b.direction) << b.wparam;
+  }
+}
+
 TEST(SortOptions, FromOptionWords) {
   struct Case { uint32_t flag, flag6; bool on_top, mixed, numeric; };
   const Case cases[] = {
