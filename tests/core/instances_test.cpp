@@ -187,13 +187,30 @@ TEST(Instances, DecideInstanceHandsOverToTheRunningWindow) {
     EXPECT_EQ(running.app().tab_requests, std::vector<std::string>{folder});
     CloseHandle(held);
   }
-  // Nothing usable: the start ends.
-  {
+  // Overlong and broken arguments: a path that is too long falls back to its folder, and
+  // nothing usable ends the start without taking a mutex.
+  struct Case {
+    std::string argument;
+    bool starts;
+    std::string current;
+  };
+  const Case cases[] = {
+      {folder + "\\no such\\deeper", false, ""},
+      {std::string(1, drive) + ":\\" + std::string(600, 'x'), true, std::string(1, drive) + ":\\"},
+      {"\"" + folder + "\\" + std::string(600, 'y') + "\"", true, folder},
+      {"\x95", false, ""},
+      {"\"\"", false, ""},
+      {"\\\\", false, ""},
+  };
+  for (const Case& c : cases) {
     AppContext app;
     app.instance = GetModuleHandleA(nullptr);
-    std::string argument = folder + "\\no such\\deeper";
-    EXPECT_FALSE(DecideInstance(app, argument, SW_SHOWNORMAL));
-    EXPECT_EQ(app.mutex, nullptr);
+    std::string argument = c.argument;
+    EXPECT_EQ(DecideInstance(app, argument, SW_SHOWNORMAL), c.starts) << c.argument;
+    EXPECT_EQ(app.mutex != nullptr, c.starts) << c.argument;
+    if (c.starts) EXPECT_EQ(app.current_folder, c.current) << c.argument;
+    for (const std::string& tab : app.start_list) EXPECT_LE(tab.size(), kMaxPath);
+    if (app.mutex) CloseHandle(app.mutex);
   }
   RemoveDirectoryA(folder.c_str());
 }

@@ -152,3 +152,32 @@ TEST(Startup, LeadBringsBackTheOtherRememberedDriveWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace qmt;
+
+TEST(Startup, CloseAllEndsEveryInstanceAndRemembersThem) {
+  Sandbox box("startup_close_all");
+  Prepared prep(box);
+  Process& z = box.Start(box.MakeDir("on z"));
+  HWND wz = WaitWindow(kClassZ, "", kStartLimit);
+  QM_STEP(box, wz != nullptr, "instance Z appears");
+  Process& c = box.Start("C:\\");
+  HWND wc = WaitWindow("QMClassWindowC", "", kStartLimit);
+  QM_STEP(box, wc != nullptr, "instance C appears");
+  // "すべて閉じる" from the system menu of Z.
+  PostMessageA(wz, WM_SYSCOMMAND, 105, 0);
+  DWORD code = 1234;
+  QM_STEP(box, WaitExit(c, kStepLimit, &code), "instance C ends");
+  EXPECT_EQ(code, 0u);
+  QM_STEP(box, WaitExit(z, kStepLimit, &code), "instance Z ends");
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(IniValue(prep.main_ini(), "Drives", "DriveCount"), "2");
+  EXPECT_EQ(IniValue(prep.main_ini(), "Drives", "Drive0"), "C:\\");
+  EXPECT_EQ(IniValue(prep.main_ini(), "Drives", "Drive1"), "Z:\\");
+  EXPECT_FALSE(Exists(TempFolder() + "_qmC~"));
+  EXPECT_FALSE(Exists(prep.work_z));
+}
+
+}  // namespace
