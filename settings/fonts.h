@@ -6,8 +6,8 @@ namespace qm {
 
 // Makes font `which` from its stored fields; an empty face name keeps the font in use (the
 // default GUI font when there is none yet).
-void ApplyFontSpec(Settings& settings, int which);
+void ApplyFontFields(Settings& settings, int which);
 // The fields of the font in use, for saving; false when there is no font.
-bool CaptureFontSpec(const Settings& settings, int which, FontSpec* spec);
+bool CaptureFontFields(const Settings& settings, int which, FontFields* fields);
 
 }  // namespace qm

@@ -197,8 +197,8 @@ bool LoadSettings(AppContext& app, uint32_t group_mask) {
   ProfileIni ini(path);
   const SettingsEnv env = MakeSettingsEnv();
   LoadSettingsGroups(app.settings, ini, env, group_mask);
-  if (group_mask == 0 || (group_mask & kGroupTabFont)) ApplyFontSpec(app.settings, kTabFont);
-  if (group_mask == 0 || (group_mask & kGroupListFont)) ApplyFontSpec(app.settings, kListFont);
+  if (group_mask == 0 || (group_mask & kGroupTabFont)) ApplyFontFields(app.settings, kTabFont);
+  if (group_mask == 0 || (group_mask & kGroupListFont)) ApplyFontFields(app.settings, kListFont);
   if (group_mask == 0) MirrorRuntime(app);
   return true;
 }
@@ -211,8 +211,8 @@ bool SaveSettings(AppContext& app, uint32_t group_mask) {
   for (int which : {kTabFont, kListFont}) {
     const uint32_t group = which == kTabFont ? kGroupTabFont : kGroupListFont;
     if (group_mask != 0 && !(group_mask & group)) continue;
-    FontSpec spec;
-    if (CaptureFontSpec(app.settings, which, &spec)) SaveFontSpec(spec, which, ini);
+    FontFields fields;
+    if (CaptureFontFields(app.settings, which, &fields)) SaveFontFields(fields, which, ini);
   }
   return true;
 }

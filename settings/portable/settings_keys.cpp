@@ -326,8 +326,8 @@ void LoadGroup(SettingsValues& v, IniAccess& ini, const SettingsEnv& env, uint32
       if (v.arc_id == 0) DropIfPresent(ini, kConfig, "ArcID");
       break;
     }
-    case kGroupTabFont: LoadFontSpec(v.font[kTabFont], kTabFont, ini, env); break;
-    case kGroupListFont: LoadFontSpec(v.font[kListFont], kListFont, ini, env); break;
+    case kGroupTabFont: LoadFontFields(v.font[kTabFont], kTabFont, ini, env); break;
+    case kGroupListFont: LoadFontFields(v.font[kListFont], kListFont, ini, env); break;
     case kGroupViewer: LoadViewers(v, ini, env); break;
   }
 }
@@ -456,7 +456,7 @@ void SaveListStyleKey(const SettingsValues& v, IniAccess& ini) {
   ini.Write(kConfig, "ListStyle", v.list_style);
 }
 
-void LoadFontSpec(FontSpec& font, int which, IniAccess& ini, const SettingsEnv& env) {
+void LoadFontFields(FontFields& font, int which, IniAccess& ini, const SettingsEnv& env) {
   uint32_t value;
   if (ReadNumber(ini, kFonts, FontKey(which, "FontPoint"), &value))
     font.height = static_cast<int32_t>(value);
@@ -468,7 +468,7 @@ void LoadFontSpec(FontSpec& font, int which, IniAccess& ini, const SettingsEnv& 
   font.face = face ? FitText(*face, kFaceCapacity, env.is_lead_byte) : std::string();
 }
 
-void SaveFontSpec(const FontSpec& font, int which, IniAccess& ini) {
+void SaveFontFields(const FontFields& font, int which, IniAccess& ini) {
   ini.Write(kFonts, FontKey(which, "FontPoint"), SignedText(font.height));
   ini.Write(kFonts, FontKey(which, "FontBold"), SignedText(font.weight));
   ini.Write(kFonts, FontKey(which, "FontParam1"), UnsignedText(font.param1));

@@ -52,7 +52,7 @@ void LoadOptionWords(SettingsValues& values, IniAccess& ini);
 void LoadSettingsGroups(SettingsValues& values, IniAccess& ini, const SettingsEnv& env,
                         uint32_t mask);
 // Saves the groups of `mask` (0: all, the tab style included). Fonts are written by
-// SaveFontSpec from the font handles of the platform side.
+// SaveFontFields from the font handles of the platform side.
 void SaveSettingsGroups(const SettingsValues& values, IniAccess& ini, const SettingsEnv& env,
                         uint32_t mask);
 
@@ -60,8 +60,8 @@ void SaveTabStyleKey(const SettingsValues& values, IniAccess& ini);
 void SaveListStyleKey(const SettingsValues& values, IniAccess& ini);
 
 // [Fonts] keys of font `which` (kTabFont, kListFont). Loading keeps the fields of a missing key.
-void LoadFontSpec(FontSpec& font, int which, IniAccess& ini, const SettingsEnv& env);
-void SaveFontSpec(const FontSpec& font, int which, IniAccess& ini);
+void LoadFontFields(FontFields& font, int which, IniAccess& ini, const SettingsEnv& env);
+void SaveFontFields(const FontFields& font, int which, IniAccess& ini);
 
 // "%u" and "%d" forms of stored numbers.
 std::string UnsignedText(uint32_t value);

@@ -37,7 +37,7 @@ enum SettingsGroup : uint32_t {
 enum TabStyle : int { kTabStyleNormal = 0, kTabStyleButtons = 1, kTabStyleFlat = 2 };
 
 // The fields of a logical font as they are kept in [Fonts].
-struct FontSpec {
+struct FontFields {
   int32_t height = 0;
   int32_t weight = 0;
   uint32_t param1 = 0;  // italic | underline << 8 | strike-out << 16 | charset << 24
@@ -98,7 +98,7 @@ struct SettingsValues {
                                             {0xFF0101, 0x800000}, {0x0D9213, 0x064909}};
   uint32_t alpha = 255;
 
-  FontSpec font[2];  // kTabFont, kListFont
+  FontFields font[2];  // kTabFont, kListFont
   ViewerSlot viewer[4];
   bool no_viewer = true;  // no viewer slot has a program
 };

@@ -334,19 +334,19 @@ TEST(SettingsKeys, TextsAreCutToTheirCapacityWithoutSplittingACharacter) {
 }
 
 TEST(SettingsKeys, FontFieldsRoundTripAndAMissingFaceKeepsTheFont) {
-  qm::FontSpec spec{-12, 700, 0x80000001u, 0x31020304u, "\x82\x6c\x82\x72 Gothic"};
+  qm::FontFields fields{-12, 700, 0x80000001u, 0x31020304u, "\x82\x6c\x82\x72 Gothic"};
   MemoryIni ini;
-  qm::SaveFontSpec(spec, qm::kListFont, ini);
+  qm::SaveFontFields(fields, qm::kListFont, ini);
   EXPECT_EQ(*ini.Read("Fonts", "L.FontPoint"), "-12");
   EXPECT_EQ(*ini.Read("Fonts", "L.FontParam1"), std::to_string(0x80000001u));
-  qm::FontSpec back;
-  qm::LoadFontSpec(back, qm::kListFont, ini, TestEnv());
+  qm::FontFields back;
+  qm::LoadFontFields(back, qm::kListFont, ini, TestEnv());
   EXPECT_EQ(back.height, -12);
   EXPECT_EQ(back.weight, 700);
   EXPECT_EQ(back.param2, 0x31020304u);
-  EXPECT_EQ(back.face, spec.face);
-  qm::FontSpec tab;
-  qm::LoadFontSpec(tab, qm::kTabFont, ini, TestEnv());
+  EXPECT_EQ(back.face, fields.face);
+  qm::FontFields tab;
+  qm::LoadFontFields(tab, qm::kTabFont, ini, TestEnv());
   EXPECT_EQ(tab.face, "");
 }
 
