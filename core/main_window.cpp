@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
+#include "settings/window_state.h"
 
 namespace qm {
 namespace {
@@ -39,10 +40,15 @@ void OnGetRoot(const AppContext& app, WPARAM which, LPARAM carrier) {
 
 // The added system menu items; false for everything the default handling does.
 bool OnSysCommand(AppContext& app, WPARAM command) {
-  switch (command & 0xFFFF) {
-    case CMD_CLOSE_ALL_INSTANCES: CloseAllInstances(app); return true;
-    default: return false;
+  if ((command & 0xFFFF) == CMD_CLOSE_ALL_INSTANCES) {
+    CloseAllInstances(app);
+    return true;
   }
+  // The normal rectangle is kept before it turns into an icon or fills the screen.
+  const WPARAM system = command & 0xFFF0;
+  if ((system == SC_MINIMIZE || system == SC_MAXIMIZE) && !(app.runtime & kRtCreatingWindow))
+    WriteWindowPlacement(app);
+  return false;
 }
 
 void OnPaint(HWND hwnd) {

@@ -91,8 +91,10 @@ TEST(Startup, SecondStartWithoutArgumentsOnlyRestoresTheRunningWindow) {
   HWND main = WaitWindow(kClassZ, "", kStartLimit);
   QM_STEP(box, main != nullptr, "first instance appears");
   QM_STEP(box, WaitUntil([&] { return IsWindowVisible(main) != 0; }, kStepLimit), "shown");
-  ShowWindow(main, SW_MINIMIZE);
+  PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   QM_STEP(box, WaitUntil([&] { return IsIconic(main) != 0; }, kStepLimit), "minimised");
+  // Minimising keeps the placement first.
+  EXPECT_NE(IniValue(prep.data + "\\qmZ.ini", "Config", "Width"), "\x01");
   Process& again = box.Start("");
   DWORD code = 1234;
   QM_STEP(box, WaitExit(again, kStepLimit, &code), "second process ends");
