@@ -183,3 +183,31 @@ TEST(Startup, CloseAllEndsEveryInstanceAndRemembersThem) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace qmt;
+
+TEST(Startup, WithUnionOneWindowServesEveryDrive) {
+  Sandbox box("startup_union");
+  Prepared prep(box);
+  box.WriteFile(prep.main_ini(), "[Config]\r\nUnion=1\r\n");
+  const std::string work = TempFolder() + "_qm~";
+  RemoveTree(work);
+  Process& qm = box.Start(box.MakeDir("z side"));
+  HWND main = WaitWindow("QMClassWindow", "", kStartLimit);
+  QM_STEP(box, main != nullptr, "the one window of class QMClassWindow appears");
+  EXPECT_TRUE(Exists(work)) << work;
+  // A folder on another drive goes to the same window.
+  Process& again = box.Start("C:\\");
+  DWORD code = 1234;
+  QM_STEP(box, WaitExit(again, kStepLimit, &code), "start for drive C hands over and ends");
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(WaitWindow("QMClassWindowC", "", 0), nullptr);
+  EXPECT_EQ(WaitWindow("QMClassWindow", "", 0), main);
+  CloseAndExpectCleanEnd(box, qm, main);
+  EXPECT_FALSE(Exists(work));
+  EXPECT_EQ(IniValue(prep.main_ini(), "Drives", "DriveCount"), "\x01") << "no drive list";
+}
+
+}  // namespace
