@@ -14,8 +14,8 @@ namespace {
 
 std::string VolumeLabel(const std::string& root) {
   char label[MAX_PATH + 1] = {};
-  if (!GetVolumeInformationA(root.c_str(), label, sizeof label, nullptr, nullptr, nullptr,
-                             nullptr, 0))
+  if (!GetVolumeInformationA(root.c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr,
+                             0))
     return std::string();
   return label;
 }

@@ -6,7 +6,9 @@ namespace qm {
 
 namespace {
 
-std::string ProgramText(unsigned id) { return LoadText(id); }
+std::string ProgramText(unsigned id) {
+  return LoadText(id);
+}
 
 }  // namespace
 

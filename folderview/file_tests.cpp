@@ -1,6 +1,7 @@
 #include "folderview/file_tests.h"
 
 #include <windows.h>
+
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -22,7 +23,9 @@ bool Refused(const AppContext& app) {
   return (app.runtime & kRtClosing) && !(app.runtime & kRtFinalSave);
 }
 
-DWORD Attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+DWORD Attributes(const std::string& path) {
+  return GetFileAttributesA(path.c_str());
+}
 
 bool IsFolderPath(const std::string& path) {
   const DWORD a = Attributes(path);

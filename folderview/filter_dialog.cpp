@@ -16,7 +16,9 @@ struct FilterDialog {
   std::string chosen;
 };
 
-HWND TextBox(HWND dialog) { return GetDlgItem(dialog, IDC_FILTER_TEXT); }
+HWND TextBox(HWND dialog) {
+  return GetDlgItem(dialog, IDC_FILTER_TEXT);
+}
 
 void HistoryChanged(FilterDialog& d, HWND dialog, const std::string& text) {
   FillFilterBox(TextBox(dialog), d.history, text);
@@ -73,9 +75,8 @@ std::optional<std::string> ShowFilterDialog(HWND owner, const CodePage& cp, Filt
                                             const std::string& current,
                                             const FilterDialogHooks& hooks) {
   FilterDialog d{cp, history, current, hooks, std::string()};
-  const INT_PTR result =
-      DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_FILTER), owner,
-                      FilterDialogProc, reinterpret_cast<LPARAM>(&d));
+  const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_FILTER),
+                                         owner, FilterDialogProc, reinterpret_cast<LPARAM>(&d));
   if (result != IDOK) return std::nullopt;
   return d.chosen;
 }

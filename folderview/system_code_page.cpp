@@ -6,7 +6,9 @@ namespace qm {
 
 namespace {
 
-bool SystemLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
+bool SystemLeadByte(unsigned char byte) {
+  return IsDBCSLeadByte(byte) != FALSE;
+}
 
 void SystemLower(char* text, size_t length) {
   CharLowerBuffA(text, static_cast<DWORD>(length));

@@ -6,7 +6,9 @@ bool IsCp932LeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-bool NoLeadByte(unsigned char) { return false; }
+bool NoLeadByte(unsigned char) {
+  return false;
+}
 
 namespace {
 
@@ -21,8 +23,12 @@ void LowerWith(bool (*is_lead)(unsigned char), char* text, size_t length) {
   }
 }
 
-void LowerCp932(char* text, size_t length) { LowerWith(IsCp932LeadByte, text, length); }
-void LowerSingleByte(char* text, size_t length) { LowerWith(NoLeadByte, text, length); }
+void LowerCp932(char* text, size_t length) {
+  LowerWith(IsCp932LeadByte, text, length);
+}
+void LowerSingleByte(char* text, size_t length) {
+  LowerWith(NoLeadByte, text, length);
+}
 
 }  // namespace
 

@@ -3,7 +3,10 @@
 namespace qm {
 
 std::string FormatAttributes(uint32_t attributes) {
-  struct Letter { uint32_t bit; char letter; };
+  struct Letter {
+    uint32_t bit;
+    char letter;
+  };
   static constexpr Letter kLetters[] = {{0x1, 'R'},  {0x2, 'H'},   {0x4, 'S'},
                                         {0x20, 'A'}, {0x800, 'C'}, {0x4000, 'E'}};
   std::string out;
@@ -14,7 +17,9 @@ std::string FormatAttributes(uint32_t attributes) {
 
 namespace {
 
-bool Bit(uint32_t word, uint32_t mask) { return (word & mask) != 0; }
+bool Bit(uint32_t word, uint32_t mask) {
+  return (word & mask) != 0;
+}
 
 // The seven date options sit in one word in ascending bits from `first`.
 DateStyle DateOptions(uint32_t word, uint32_t first) {

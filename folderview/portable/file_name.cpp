@@ -12,7 +12,8 @@ bool IsReservedStem(const CodePage& cp, std::string_view stem) {
   for (std::string_view n : kNames)
     if (SameText(cp, stem, n) == 0) return true;
   if (stem.size() == 4 && stem[3] >= '1' && stem[3] <= '9')
-    return SameText(cp, stem.substr(0, 3), "com") == 0 || SameText(cp, stem.substr(0, 3), "lpt") == 0;
+    return SameText(cp, stem.substr(0, 3), "com") == 0 ||
+           SameText(cp, stem.substr(0, 3), "lpt") == 0;
   return false;
 }
 

@@ -13,7 +13,7 @@ constexpr int kMaskSaveMaxDefault = 10;
 constexpr int kMaskSaveMaxLimit = 64;
 
 struct FilterHistory {
-  std::vector<std::string> entries;  // most recent first
+  std::vector<std::string> entries;    // most recent first
   int save_max = kMaskSaveMaxDefault;  // entries kept besides the current one
 
   // Moves text (ignoring case) to the top and keeps at most save_max + 1 entries.

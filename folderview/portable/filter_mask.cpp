@@ -8,7 +8,9 @@ namespace {
 
 bool MatchStarred(std::string_view text, std::string_view mask);
 
-bool SameByte(char text, char mask) { return mask == '?' || mask == text; }
+bool SameByte(char text, char mask) {
+  return mask == '?' || mask == text;
+}
 
 // Mask beginning and ending with '*': the middle must occur somewhere in the text. At an inner
 // '*' the rest is decided by the rest of the mask, once.

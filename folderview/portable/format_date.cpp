@@ -1,6 +1,5 @@
 #include "folderview/portable/format_date.h"
 
-
 namespace qm {
 
 namespace {
@@ -9,9 +8,9 @@ namespace {
 constexpr const char* kKanjiDigits[] = {"\x81\x5a", "\x88\xea", "\x93\xf1", "\x8e\x4f",
                                         "\x8e\x6c", "\x8c\xdc", "\x98\x5a", "\x8e\xb5",
                                         "\x94\xaa", "\x8b\xe3"};  // 〇一二三四五六七八九
-constexpr const char* kKanjiTen = "\x8f\x5c";                    // 十
-constexpr const char* kWideBlank = "\x81\x40";                   // U+3000
-constexpr const char* kTaisho = "\x91\xe5\x90\xb3";              // 大正
+constexpr const char* kKanjiTen = "\x8f\x5c";                     // 十
+constexpr const char* kWideBlank = "\x81\x40";                    // U+3000
+constexpr const char* kTaisho = "\x91\xe5\x90\xb3";               // 大正
 
 struct Era {
   const char* name;
@@ -60,11 +59,17 @@ constexpr Era kEras[] = {
 };
 
 // Comparable date number.
-int DateKey(int year, int month, int day) { return year * 10000 + month * 100 + day; }
+int DateKey(int year, int month, int day) {
+  return year * 10000 + month * 100 + day;
+}
 
-std::string TwoDigits(int n) { return Printf("%02d", n); }
+std::string TwoDigits(int n) {
+  return Printf("%02d", n);
+}
 
-bool KanjiStyle(const DateStyle& s) { return s.era && s.short_year; }
+bool KanjiStyle(const DateStyle& s) {
+  return s.era && s.short_year;
+}
 
 std::string YearPart(const LocalTime& t, const DateStyle& s, TextSource texts) {
   if (!s.era) {
@@ -117,7 +122,8 @@ std::string DatePart(const LocalTime& t, const DateStyle& s, const std::string& 
       d = y + FormatLoaded(texts(kTextMonthDay), KanjiNumber(t.month, 2).c_str(), day.c_str());
     }
   } else {
-    d = y + FormatLoaded(texts(kTextMonthDay), TwoDigits(t.month).c_str(), TwoDigits(t.day).c_str());
+    d = y +
+        FormatLoaded(texts(kTextMonthDay), TwoDigits(t.month).c_str(), TwoDigits(t.day).c_str());
   }
   if (s.weekday && (s.era || !s.month_names)) d += texts(kTextWeekdayJa + weekday);
   return d;
@@ -173,7 +179,8 @@ std::string KanjiNumber(int n, int width) {
   if (n < 0 || n > 99) {
     // Outside the range the padded forms are defined for (a Heisei year from 2088 on).
     std::string out = n < 0 ? "-" : "";
-    for (char c : std::to_string(n < 0 ? -static_cast<long long>(n) : n)) out += kKanjiDigits[c - '0'];
+    for (char c : std::to_string(n < 0 ? -static_cast<long long>(n) : n))
+      out += kKanjiDigits[c - '0'];
     return out;
   }
   const int tens = n / 10, units = n % 10;

@@ -14,8 +14,8 @@ struct LocalTime {
 };
 
 struct DateStyle {
-  bool japanese = false;     // 年 月 日 時 分 秒 and 午前/午後 instead of "/", ":" and AM/PM
-  bool era = false;          // Japanese era years
+  bool japanese = false;  // 年 月 日 時 分 秒 and 午前/午後 instead of "/", ":" and AM/PM
+  bool era = false;       // Japanese era years
   bool short_year = false;   // two-digit year; with era and Japanese separators: kanji numbers
   bool month_names = false;  // English month names, or the old Japanese ones
   bool twelve_hour = false;

@@ -52,9 +52,12 @@ std::string Kilobytes(uint64_t size, const SizeStyle& style, TextSource texts) {
 std::string FormatSize(uint64_t size, const SizeStyle& style, TextSource texts) {
   if (style.bytes && !style.below_1kb) return ExactBytes(size, style.commas);
   if ((size >> 32) == 0xFFFFFFFFu) return texts(kTextEbOver);
-  struct Unit { unsigned shift; unsigned text; };
-  static constexpr Unit kUnits[] = {{60, kTextEb}, {50, kTextPb}, {40, kTextTb},
-                                    {30, kTextGb}, {20, kTextMb}};
+  struct Unit {
+    unsigned shift;
+    unsigned text;
+  };
+  static constexpr Unit kUnits[] = {
+      {60, kTextEb}, {50, kTextPb}, {40, kTextTb}, {30, kTextGb}, {20, kTextMb}};
   for (const auto& u : kUnits) {
     const uint64_t unit = uint64_t{1} << u.shift;
     if (size < unit) continue;

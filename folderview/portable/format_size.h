@@ -8,9 +8,9 @@
 namespace qm {
 
 struct SizeStyle {
-  bool bytes = false;       // the exact number of bytes
-  bool below_1kb = false;   // sizes below 1 KB in bytes, kilobytes with decimals
-  bool commas = false;      // digit grouping of a plain byte count
+  bool bytes = false;      // the exact number of bytes
+  bool below_1kb = false;  // sizes below 1 KB in bytes, kilobytes with decimals
+  bool commas = false;     // digit grouping of a plain byte count
 };
 
 std::string FormatSize(uint64_t size, const SizeStyle& style, TextSource texts);

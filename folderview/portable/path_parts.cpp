@@ -28,10 +28,12 @@ std::string StripExtension(const CodePage& cp, std::string& path) {
 }
 
 int ExecutableClass(const CodePage& cp, std::string_view path) {
-  struct Class { std::string_view ext; int value; };
-  static constexpr Class kClasses[] = {{"exe", 1}, {"com", 2}, {"bat", 3}, {"cmd", 3},
-                                       {"vbs", 3}, {"js", 3},  {"wsf", 3}, {"lnk", 4},
-                                       {"url", 5}};
+  struct Class {
+    std::string_view ext;
+    int value;
+  };
+  static constexpr Class kClasses[] = {{"exe", 1}, {"com", 2}, {"bat", 3}, {"cmd", 3}, {"vbs", 3},
+                                       {"js", 3},  {"wsf", 3}, {"lnk", 4}, {"url", 5}};
   const std::string_view ext = ExtensionPart(cp, path);
   for (const auto& c : kClasses)
     if (SameText(cp, ext, c.ext) == 0) return c.value;

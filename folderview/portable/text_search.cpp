@@ -1,6 +1,7 @@
 #include "folderview/portable/text_search.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace qm {
 
@@ -73,11 +74,18 @@ int ReplaceText(const CodePage& cp, std::string& text, std::string_view s, std::
   if (s.empty()) return -1;
   const std::string low_text = Lowered(cp, text);
   const std::string low_s = Lowered(cp, s);
+  // A match starts and ends between characters: a lone lead byte in s must not take the first
+  // half of a double-byte character and leave its trail byte (perhaps a '\\') behind.
+  std::vector<bool> boundary(text.size() + 1, false);
+  for (size_t i = 0; i < text.size(); i += CharLength(cp, text.data(), text.size(), i))
+    boundary[i] = true;
+  boundary[text.size()] = true;
   std::string out;
   int first = -1;
   size_t i = 0;
   while (i < text.size()) {
-    if (low_text.compare(i, low_s.size(), low_s) == 0) {
+    if (low_text.compare(i, low_s.size(), low_s) == 0 && i + low_s.size() <= text.size() &&
+        boundary[i + low_s.size()]) {
       if (first < 0) first = static_cast<int>(i);
       if (find_only) return first;
       out.append(r);

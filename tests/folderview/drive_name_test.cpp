@@ -1,8 +1,7 @@
 #include "folderview/drive_name.h"
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -21,7 +20,11 @@ bool DrivesPrepared() {
 
 TEST(DriveDisplayName, EveryTypeOfTheWineDriveSettings) {
   if (!DrivesPrepared()) GTEST_SKIP() << "drive letters missing: run tools/wine-drives.sh";
-  struct Case { const char* root; int type; const char* name; };
+  struct Case {
+    const char* root;
+    int type;
+    const char* name;
+  };
   const Case cases[] = {
       {"A:\\", qm::kDriveRemovable, "3.5 インチ FD (A:)"},
       {"M:\\", qm::kDriveRemovable, "リムーバブル ディスク (M:)"},

@@ -1,8 +1,7 @@
 #include "folderview/file_info.h"
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -16,8 +15,10 @@ using qmtest::Sj;
 
 FILETIME UtcOfLocal(int y, int mo, int d, int h, int mi, int s) {
   SYSTEMTIME st = {};
-  st.wYear = static_cast<WORD>(y), st.wMonth = static_cast<WORD>(mo), st.wDay = static_cast<WORD>(d);
-  st.wHour = static_cast<WORD>(h), st.wMinute = static_cast<WORD>(mi), st.wSecond = static_cast<WORD>(s);
+  st.wYear = static_cast<WORD>(y), st.wMonth = static_cast<WORD>(mo),
+  st.wDay = static_cast<WORD>(d);
+  st.wHour = static_cast<WORD>(h), st.wMinute = static_cast<WORD>(mi),
+  st.wSecond = static_cast<WORD>(s);
   FILETIME local, utc;
   SystemTimeToFileTime(&st, &local);
   LocalFileTimeToFileTime(&local, &utc);

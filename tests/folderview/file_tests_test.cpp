@@ -1,8 +1,7 @@
 #include "folderview/file_tests.h"
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -10,8 +9,11 @@
 #include "core/app_context.h"
 #include "folderview/portable/text_search.h"
 #include "folderview/system_code_page.h"
+#include "resources/resource_ids.h"
+#include "settings/message_box.h"
 #include "tests/folderview/temp_folder.h"
 #include "tests/portable/folderview/sjis.h"
+#include "tests/settings/dialog_answerer.h"
 
 namespace {
 
@@ -26,7 +28,8 @@ void WriteFileText(const std::string& path, const std::string& text) {
 }
 
 std::string ReadFileText(const std::string& path) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE h =
+      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return "<missing>";
   char buffer[256];
   DWORD n = 0;
@@ -40,7 +43,10 @@ TEST(FileTests, ExistsAndIsFolderWithTheClosingRule) {
   const std::string file = dir.path() + "\\" + Sj("表.txt");
   WriteFileText(file, "x");
   qm::AppContext app;
-  struct Case { std::string path; bool exists, folder; };
+  struct Case {
+    std::string path;
+    bool exists, folder;
+  };
   const Case cases[] = {
       {file, true, false},
       {dir.path(), true, true},
@@ -75,7 +81,10 @@ TEST(FileTests, WritableFoldersFilesAndMissingPaths) {
   const std::string file = dir.path() + "\\a.txt";
   WriteFileText(file, "x");
   using V = std::vector<std::string>;
-  struct Case { V folders; bool writable; };
+  struct Case {
+    V folders;
+    bool writable;
+  };
   const Case cases[] = {
       {{dir.path()}, true},
       {{file}, true},  // a file stands for its folder
@@ -96,6 +105,20 @@ TEST(FileTests, AUsersOwnScratchFileNameIsNeverReplaced) {
   EXPECT_EQ(ReadFileText(own), "the user's data");
 }
 
+TEST(FileTests, AFailedCheckIsReportedWhenAsked) {
+  if (GetEnvironmentVariableA("DISPLAY", nullptr, 0) == 0) GTEST_SKIP() << "needs a display";
+  qmtest::TempFolder dir("report");
+  qm::AppContext app;
+  const std::string title = qm::ErrorTitle(ERROR_PATH_NOT_FOUND, 120);
+  qmtest::DialogAnswerer answers({{title, {IDOK}, nullptr}});
+  EXPECT_FALSE(qm::IsWritableFolder({dir.path() + "\\missing\\x"}, &app));
+  ASSERT_TRUE(answers.Done());
+  ASSERT_EQ(answers.seen.size(), 1u);
+  EXPECT_EQ(answers.seen[0].title, title);
+  const std::string message = qm::FormatText(IDS_NOT_WRITABLE, dir.path() + "\\missing");
+  EXPECT_NE(answers.seen[0].texts.find(message), std::string::npos) << answers.seen[0].texts;
+}
+
 // Runs a shell command of the host (Wine starts Unix programs) and waits for the marker file it
 // leaves at its end: the handle of a Unix process does not tell when it ends.
 void RunHost(const std::string& command, const std::string& unix_done, const std::string& done) {
@@ -103,11 +126,13 @@ void RunHost(const std::string& command, const std::string& unix_done, const std
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA("Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+  if (!CreateProcessA("Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &pi))
     return;
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
-  for (int i = 0; i < 3000 && GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(10);
+  for (int i = 0; i < 3000 && GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+    Sleep(10);
   DeleteFileA(done.c_str());
 }
 

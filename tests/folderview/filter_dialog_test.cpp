@@ -1,8 +1,7 @@
 #include "folderview/filter_dialog.h"
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <thread>
@@ -15,7 +14,9 @@ namespace {
 
 using V = std::vector<std::string>;
 
-bool HaveDisplay() { return GetEnvironmentVariableA("DISPLAY", nullptr, 0) > 0; }
+bool HaveDisplay() {
+  return GetEnvironmentVariableA("DISPLAY", nullptr, 0) > 0;
+}
 
 HWND WaitForDialog() {
   const std::string title = qmtest::Sj("フィルタ設定");
@@ -51,7 +52,8 @@ void Press(HWND dialog, int id, const char* text) {
   if (text) SetDlgItemTextA(dialog, IDC_FILTER_TEXT, text);
   DWORD_PTR result = 0;
   SendMessageTimeoutA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)), SMTO_NORMAL, 10000, &result);
+                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)), SMTO_NORMAL, 10000,
+                      &result);
 }
 
 TEST(FilterDialog, ApplyDeleteAndOkKeepTheHistory) {
@@ -64,7 +66,11 @@ TEST(FilterDialog, ApplyDeleteAndOkKeepTheHistory) {
   hooks.apply = [&](const std::string& t) { applied.push_back(t); };
   hooks.history_changed = [&] { ++refills; };
 
-  struct Seen { bool found = false; V at_open, after_apply, after_delete; std::string text_at_open; } seen;
+  struct Seen {
+    bool found = false;
+    V at_open, after_apply, after_delete;
+    std::string text_at_open;
+  } seen;
   std::thread user([&] {
     HWND d = WaitForDialog();
     if (!d) return;

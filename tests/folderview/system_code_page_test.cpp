@@ -1,8 +1,7 @@
 #include "folderview/system_code_page.h"
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -30,13 +29,16 @@ TEST(SystemCodePage, LeadBytesAreThoseOfCodePage932) {
 TEST(SystemCodePage, CharLowerAgreesWithTheNativeLoweringOnNamesAndMasks) {
   // ASCII capitals, kana and kanji whose trail byte is a capital letter or '\\', half-width kana.
   const std::string texts[] = {
-      "ReadMe.TXT", Sj("アイウ.TXT"), Sj("表示ソフト\\ABC"), Sj("ｱｲｳ.Doc"), "C:\\WINDOWS\\System32",
-      std::string("\x83\x41\x83\x5a\x83\x5c", 6),
+      "ReadMe.TXT",  Sj("アイウ.TXT"),        Sj("表示ソフト\\ABC"),
+      Sj("ｱｲｳ.Doc"), "C:\\WINDOWS\\System32", std::string("\x83\x41\x83\x5a\x83\x5c", 6),
   };
   for (const auto& t : texts)
     EXPECT_EQ(qm::Lowered(qm::SystemCodePage(), t), qm::Lowered(qm::kCp932, t)) << Hex(t);
 
-  struct Case { std::string a, b; bool equal; };
+  struct Case {
+    std::string a, b;
+    bool equal;
+  };
   const Case cases[] = {
       {"ReadMe.TXT", "readme.txt", true},
       {Sj("表A.txt"), Sj("表a.TXT"), true},

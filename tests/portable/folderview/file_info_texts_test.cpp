@@ -11,19 +11,23 @@ using qmtest::FixtureText;
 using qmtest::Sj;
 
 TEST(FormatAttributes, LettersInFixedOrder) {
-  struct Case { uint32_t bits; const char* text; };
-  const Case cases[] = {{0, ""},       {0x21, "RA"},  {0x1 | 0x2 | 0x4 | 0x20 | 0x800 | 0x4000, "RHSACE"},
-                        {0x10, ""},    {0x4800, "CE"}, {0xFFFFFFFF, "RHSACE"}};
+  struct Case {
+    uint32_t bits;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, ""},    {0x21, "RA"},   {0x1 | 0x2 | 0x4 | 0x20 | 0x800 | 0x4000, "RHSACE"},
+      {0x10, ""}, {0x4800, "CE"}, {0xFFFFFFFF, "RHSACE"}};
   for (const auto& c : cases) EXPECT_EQ(qm::FormatAttributes(c.bits), c.text) << c.bits;
 }
 
 TEST(StyleSets, EachUseReadsItsOwnBits) {
   qm::OptionWords s;
-  s.flag2 = 0x80000000;            // list: below-1KB
-  s.flag3 = 0x8 | 0x200;           // list: Japanese separators, weekday
-  s.flag4 = 0x1000000;             // export bytes: commas
+  s.flag2 = 0x80000000;             // list: below-1KB
+  s.flag3 = 0x8 | 0x200;            // list: Japanese separators, weekday
+  s.flag4 = 0x1000000;              // export bytes: commas
   s.flag5 = 0x400000 | 0x10000000;  // overwrite: bytes, month names
-  s.flag6 = 0x100;                 // tooltip: commas
+  s.flag6 = 0x100;                  // tooltip: commas
   const qm::FormatStyle list = qm::ListColumnStyle(s);
   EXPECT_TRUE(list.size.below_1kb);
   EXPECT_FALSE(list.size.bytes || list.size.commas);

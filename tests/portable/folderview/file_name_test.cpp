@@ -12,7 +12,11 @@ using qm::kCp932;
 using qmtest::Hex;
 
 TEST(ValidFileName, ForbiddenCharactersAndReservedNamesWithTheirRepair) {
-  struct Case { std::string name; bool valid; std::string repaired; };
+  struct Case {
+    std::string name;
+    bool valid;
+    std::string repaired;
+  };
   const Case cases[] = {
       {"CON.txt", false, "___.txt"},
       {"com3", false, "____"},
@@ -21,14 +25,14 @@ TEST(ValidFileName, ForbiddenCharactersAndReservedNamesWithTheirRepair) {
       {"con1", true, "con1"},
       {"comx", true, "comx"},
       {"com0", true, "com0"},
-      {"nul ", false, "___ "},        // trailing blanks do not hide the device name
+      {"nul ", false, "___ "},               // trailing blanks do not hide the device name
       {"LPT9.tar.gz", true, "LPT9.tar.gz"},  // only the last extension is removed
       {"lpt9.gz", false, "____.gz"},
-      {"a.t?t", false, "a.t_t"},      // a forbidden character in the extension is one too
+      {"a.t?t", false, "a.t_t"},  // a forbidden character in the extension is one too
       {"x\"y*z/w:v|u\\t>", false, "x_y_z_w_v_u_t_"},
       {"\x95\x5c.txt", true, "\x95\x5c.txt"},  // 表.txt: the trail byte is no backslash
       {"", true, ""},
-      {".con", true, ".con"},         // a leading dot starts no extension
+      {".con", true, ".con"},  // a leading dot starts no extension
   };
   for (const auto& c : cases) {
     std::string repaired;

@@ -14,14 +14,17 @@ using qmtest::Hex;
 using qmtest::Sj;
 
 TEST(MatchMask, WildcardRulesByteByByte) {
-  struct Case { std::string text, mask; bool match; };
+  struct Case {
+    std::string text, mask;
+    bool match;
+  };
   const Case cases[] = {
       {"anything", "*", true},
       {"", "*", true},
       {"", "", true},
       {"", "a", false},
       {"", "*a", false},
-      {"ab", "ab*c", true},   // the text ends where the mask goes on with '*'
+      {"ab", "ab*c", true},  // the text ends where the mask goes on with '*'
       {"ab", "ab?", false},
       {"abxc", "ab*c", true},
       {"abxd", "ab*c", false},
@@ -32,7 +35,7 @@ TEST(MatchMask, WildcardRulesByteByByte) {
       {"abc", "abcd", false},
       {"readme", "*me", true},
       {"me", "*me", true},
-      {"e", "*me", false},    // the text runs out first
+      {"e", "*me", false},  // the text runs out first
       {"xaybz", "*a*b?", true},
       {"xaybz", "*a*c?", false},
       {"xaybz", "*y*", true},
@@ -41,9 +44,9 @@ TEST(MatchMask, WildcardRulesByteByByte) {
       {"aXbYc", "a*b*c", true},
       {"aXbYd", "a*b*c", false},
       {"abc", "**", true},
-      {"ABC", "a*C", true},   // both sides are lowered
+      {"ABC", "a*C", true},  // both sides are lowered
       {"a.b", "*.*", true},
-      {Sj("表"), "?", false},   // a double-byte character is two bytes
+      {Sj("表"), "?", false},  // a double-byte character is two bytes
       {Sj("表"), "??", true},
       {Sj("表A"), Sj("表a"), true},
       {Sj("ア"), "\x83\x61", false},  // the trail byte 'A' of ア is not lowered
@@ -69,16 +72,22 @@ Listing Apply(const std::string& text, const std::vector<std::string>& names) {
 }
 
 TEST(Filter, ParsesPiecesAndDecidesWhatIsListed) {
-  const std::vector<std::string> names = {"a.txt", "b.doc",  "c.tmp",  "readme", "a.b.txt",
-                                          "a.txt.bak", ".cvsignore", "!xa", "!ya", "x.bak",
-                                          "~tmp.txt", Sj("表.txt"), Sj("表")};
+  const std::vector<std::string> names = {"a.txt",     "b.doc",      "c.tmp", "readme", "a.b.txt",
+                                          "a.txt.bak", ".cvsignore", "!xa",   "!ya",    "x.bak",
+                                          "~tmp.txt",  Sj("表.txt"), Sj("表")};
   using V = std::vector<std::string>;
-  struct Case { std::string text; bool parsed; V accepted; };
+  struct Case {
+    std::string text;
+    bool parsed;
+    V accepted;
+  };
   const Case cases[] = {
       {"*.txt|*.doc", true, {"a.txt", "b.doc", "a.b.txt", "~tmp.txt", Sj("表.txt")}},
       {"*.txt||*.doc", true, {"a.txt", "a.b.txt", "~tmp.txt", Sj("表.txt")}},
-      {"!*.tmp", true, {"a.txt", "b.doc", "readme", "a.b.txt", "a.txt.bak", ".cvsignore", "!xa",
-                        "!ya", "x.bak", "~tmp.txt", Sj("表.txt"), Sj("表")}},
+      {"!*.tmp",
+       true,
+       {"a.txt", "b.doc", "readme", "a.b.txt", "a.txt.bak", ".cvsignore", "!xa", "!ya", "x.bak",
+        "~tmp.txt", Sj("表.txt"), Sj("表")}},
       {"!!x*", true, {"!xa"}},
       {"*", true, {"readme", ".cvsignore", "!xa", "!ya", Sj("表")}},
       {"*.", true, {"readme", ".cvsignore", "!xa", "!ya", Sj("表")}},
@@ -114,7 +123,10 @@ TEST(Filter, ABarThatIsATrailByteDoesNotSplit) {
 }
 
 TEST(Filter, TextWithoutMasksBecomesStarDotStar) {
-  struct Case { const char* text; const char* after; };
+  struct Case {
+    const char* text;
+    const char* after;
+  };
   const Case cases[] = {{"", "*.*"}, {"||x", "*.*"}, {"!*.tmp", "!*.tmp"}, {"*.txt", "*.txt"}};
   for (const auto& c : cases) {
     qm::Filter filter;
@@ -138,6 +150,20 @@ TEST(Filter, EverythingIsListedWhileAFilterIsBeingParsed) {
   EXPECT_EQ(gate.parsing.load(), 0);
 }
 
+TEST(Filter, ANewTextIsTakenOnlyWhenItDiffersIgnoringCase) {
+  qm::Filter filter;
+  qm::FilterGate gate;
+  ASSERT_TRUE(qm::TakeFilterText(kCp932, "*.txt", filter.text, filter, gate));
+  EXPECT_EQ(filter.text, "*.txt");
+  EXPECT_FALSE(qm::FilterAccepts(kCp932, "a.doc", filter, gate));
+  EXPECT_FALSE(qm::TakeFilterText(kCp932, "*.TXT", filter.text, filter, gate));
+  EXPECT_EQ(filter.text, "*.txt");
+  // The status bar box compares with the application-wide text, not the tab's own.
+  EXPECT_TRUE(qm::TakeFilterText(kCp932, "*.txt", "*.*", filter, gate));
+  EXPECT_EQ(qm::DialogFilterText(""), "*.*");
+  EXPECT_EQ(qm::DialogFilterText("*.c"), "*.c");
+}
+
 TEST(Filter, EmptyAndOverlongMasks) {
   // A 600-character mask: "*" + 598 bytes + "*" and a 600-byte exact mask ending in a lone
   // lead byte. Defined answers, and no read past either end under the sanitizers.
@@ -155,7 +181,8 @@ TEST(Filter, EmptyAndOverlongMasks) {
   for (int i = 0; i < 300; ++i) alternating += "*a";
   EXPECT_FALSE(qm::MatchMask(kCp932, middle, alternating + "b"));
 
-  const Listing got = Apply(std::string(600, '?') + "|!" + std::string(600, 'z'), {"a", std::string(600, 'q')});
+  const Listing got =
+      Apply(std::string(600, '?') + "|!" + std::string(600, 'z'), {"a", std::string(600, 'q')});
   EXPECT_TRUE(got.parsed);
   EXPECT_EQ(got.accepted, std::vector<std::string>{std::string(600, 'q')});
 }

@@ -39,7 +39,10 @@ qm::DateStyle Style(const char* letters) {
 
 TEST(FormatDate, OptionsOnOneDate) {
   const qm::LocalTime t = At(2006, 5, 3, 22, 5, 3, 3);  // a Wednesday
-  struct Case { const char* style; const char* text; };
+  struct Case {
+    const char* style;
+    const char* text;
+  };
   const Case cases[] = {
       {"", "2006/05/03 22:05:03"},
       {"JW", "2006年05月03日(水) 22時05分03秒"},
@@ -64,7 +67,10 @@ TEST(FormatDate, OptionsOnOneDate) {
 }
 
 TEST(FormatDate, OldMonthNamesArePaddedToThreeCharacters) {
-  struct Case { int month; const char* text; };
+  struct Case {
+    int month;
+    const char* text;
+  };
   const Case cases[] = {
       {1, "平成　十八年 睦月　　　一日 　　〇時　　〇分　　〇秒"},
       {6, "平成　十八年 水無月　　一日 　　〇時　　〇分　　〇秒"},
@@ -77,9 +83,13 @@ TEST(FormatDate, OldMonthNamesArePaddedToThreeCharacters) {
 }
 
 TEST(FormatDate, TwelveHourClock) {
-  struct Case { int hour, minute; const char* style; const char* text; };
+  struct Case {
+    int hour, minute;
+    const char* style;
+    const char* text;
+  };
   const Case cases[] = {
-      {0, 30, "H", "2006/05/03 00:30:00 AM"},   // midnight is hour 00
+      {0, 30, "H", "2006/05/03 00:30:00 AM"},  // midnight is hour 00
       {12, 0, "H", "2006/05/03 12:00:00 PM"},
       {11, 59, "HN", "2006/05/03 11:59 AM"},
       {13, 1, "JH", "2006年05月03日 午後01時01分00秒"},
@@ -92,7 +102,12 @@ TEST(FormatDate, TwelveHourClock) {
 }
 
 TEST(FormatDate, EraBoundaries) {
-  struct Case { int y, m, d; const char* era; const char* japanese; const char* kanji; };
+  struct Case {
+    int y, m, d;
+    const char* era;
+    const char* japanese;
+    const char* kanji;
+  };
   // era: option E; japanese: EJ; kanji: EJK (dates only: the time part is cut off below).
   const Case cases[] = {
       {1989, 1, 7, "S64/01/07", "昭和64年 01月07日", "昭和六十四年 　一月　　七日"},
@@ -115,20 +130,26 @@ TEST(FormatDate, EraBoundaries) {
   const auto date_only = [](std::string text) { return text.substr(0, text.rfind(' ')); };
   for (const auto& c : cases) {
     const qm::LocalTime t = At(c.y, c.m, c.d);
-    EXPECT_EQ(date_only(qm::FormatDate(t, Style("E"), FixtureText)), Sj(c.era)) << c.y << c.m << c.d;
+    EXPECT_EQ(date_only(qm::FormatDate(t, Style("E"), FixtureText)), Sj(c.era))
+        << c.y << c.m << c.d;
     EXPECT_EQ(date_only(qm::FormatDate(t, Style("EJN"), FixtureText)), Sj(c.japanese))
         << c.y << "-" << c.m << "-" << c.d;
     EXPECT_EQ(date_only(qm::FormatDate(t, Style("EJKN"), FixtureText)), Sj(c.kanji))
-        << c.y << "-" << c.m << "-" << c.d << " " << Hex(qm::FormatDate(t, Style("EJKN"), FixtureText));
+        << c.y << "-" << c.m << "-" << c.d << " "
+        << Hex(qm::FormatDate(t, Style("EJKN"), FixtureText));
   }
 }
 
 TEST(KanjiNumber, WidthsTwoAndThree) {
-  struct Case { int n; const char* w3; const char* w2; };
+  struct Case {
+    int n;
+    const char* w3;
+    const char* w2;
+  };
   const Case cases[] = {
-      {0, "　　〇", "　〇"},   {7, "　　七", "　七"},   {10, "　　十", "　十"},
-      {11, "　十一", "十一"},  {18, "　十八", "十八"},  {20, "　二十", "　二十"},
-      {90, "　九十", "　九十"}, {64, "六十四", "六十四"}, {99, "九十九", "九十九"},
+      {0, "　　〇", "　〇"},     {7, "　　七", "　七"},    {10, "　　十", "　十"},
+      {11, "　十一", "十一"},    {18, "　十八", "十八"},   {20, "　二十", "　二十"},
+      {90, "　九十", "　九十"},  {64, "六十四", "六十四"}, {99, "九十九", "九十九"},
       {100, "一〇〇", "一〇〇"}, {-3, "-三", "-三"},
   };
   for (const auto& c : cases) {

@@ -56,11 +56,15 @@ TEST(FormatSize, EveryStyleAtTheBoundaries) {
 }
 
 TEST(FormatSize, DecimalsOfKilobytesAndLargerUnits) {
-  struct Case { uint64_t size; qm::SizeStyle style; const char* text; };
+  struct Case {
+    uint64_t size;
+    qm::SizeStyle style;
+    const char* text;
+  };
   const Case cases[] = {
       {500, kBelow1, "500 バイト"},
       {500, kBelow2, "500"},
-      {1536, kBelow1, "1.5 KB"},      // a trailing zero of kilobytes is dropped
+      {1536, kBelow1, "1.5 KB"},  // a trailing zero of kilobytes is dropped
       {1034, kBelow1, "1.01 KB"},
       {12 * 1024 + 51, kBelow1, "12.05 KB"},
       {12 * 1024 + 563, kBelow1, "12.55 KB"},
@@ -73,20 +77,30 @@ TEST(FormatSize, DecimalsOfKilobytesAndLargerUnits) {
       {(1ull << 20) + 1023, kStandard, "1.00 MB"},  // below a 1024th of the unit: .00
       {1234567, kBytesCommas, "1,234,567"},
   };
-  for (const auto& c : cases) EXPECT_EQ(qm::FormatSize(c.size, c.style, FixtureText), Sj(c.text)) << c.size;
+  for (const auto& c : cases)
+    EXPECT_EQ(qm::FormatSize(c.size, c.style, FixtureText), Sj(c.text)) << c.size;
 }
 
 TEST(Hundredths, RoundsHalfDownAndStopsAt99) {
-  struct Case { uint32_t x; int h; };
-  const Case cases[] = {{0, 0}, {5, 0}, {6, 1}, {128, 12}, {129, 13}, {512, 50}, {1013, 99},
-                        {1023, 99}};
+  struct Case {
+    uint32_t x;
+    int h;
+  };
+  const Case cases[] = {{0, 0},    {5, 0},    {6, 1},     {128, 12},
+                        {129, 13}, {512, 50}, {1013, 99}, {1023, 99}};
   for (const auto& c : cases) EXPECT_EQ(qm::Hundredths(c.x), c.h) << c.x;
 }
 
 TEST(InsertCommas, GroupsInThreesFromTheRight) {
-  struct Case { std::string in, out; };
-  const Case cases[] = {{"", ""},       {"1", "1"},           {"123", "123"},
-                        {"1234", "1,234"}, {"123456", "123,456"}, {"1234567", "1,234,567"},
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {{"", ""},
+                        {"1", "1"},
+                        {"123", "123"},
+                        {"1234", "1,234"},
+                        {"123456", "123,456"},
+                        {"1234567", "1,234,567"},
                         {std::string(255, '9'), ""}};
   for (const auto& c : cases) {
     std::string t = c.in;

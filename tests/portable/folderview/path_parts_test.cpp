@@ -42,20 +42,23 @@ TEST(PathParts, NameExtensionAndStrip) {
 }
 
 TEST(PathParts, ExecutableClassByExtension) {
-  struct Case { const char* path; int cls; };
-  const Case cases[] = {{"a.EXE", 1}, {"a.com", 2}, {"a.Bat", 3}, {"a.cmd", 3}, {"a.vbs", 3},
-                        {"a.js", 3},  {"a.wsf", 3}, {"a.lnk", 4}, {"a.URL", 5}, {"a.exe.txt", 0},
+  struct Case {
+    const char* path;
+    int cls;
+  };
+  const Case cases[] = {{"a.EXE", 1}, {"a.com", 2}, {"a.Bat", 3},   {"a.cmd", 3}, {"a.vbs", 3},
+                        {"a.js", 3},  {"a.wsf", 3}, {"a.lnk", 4},   {"a.URL", 5}, {"a.exe.txt", 0},
                         {"exe", 0},   {".exe", 0},  {"d.exe\\x", 0}};
   for (const auto& c : cases) EXPECT_EQ(qm::ExecutableClass(kCp932, c.path), c.cls) << c.path;
 }
 
 TEST(PathParts, ParentJoinRootServerTrim) {
-  struct Parent { std::string path, cut, returned; };
+  struct Parent {
+    std::string path, cut, returned;
+  };
   const Parent parents[] = {
-      {"C:\\a", "C:\\", "C:\\"},
-      {"C:\\a\\b", "C:\\a", "C:\\a"},
-      {"\"C:\\a\\b", "\"C:\\a", "C:\\a"},
-      {"C:\\a\\" + kHyo, "C:\\a", "C:\\a"},
+      {"C:\\a", "C:\\", "C:\\"},          {"C:\\a\\b", "C:\\a", "C:\\a"},
+      {"\"C:\\a\\b", "\"C:\\a", "C:\\a"}, {"C:\\a\\" + kHyo, "C:\\a", "C:\\a"},
       {"name", "name", "name"},
   };
   for (const auto& c : parents) {
@@ -68,7 +71,9 @@ TEST(PathParts, ParentJoinRootServerTrim) {
   EXPECT_EQ(qm::JoinPath("C:\\dir", "a"), "C:\\dir\\a");
   EXPECT_EQ(qm::JoinPath("\\\\srv\\share", "a"), "\\\\srv\\share\\a");
 
-  struct Root { std::string path, root, server; };
+  struct Root {
+    std::string path, root, server;
+  };
   const Root roots[] = {
       {"c:\\dir\\x", "C:\\", ""},
       {"\\\\srv\\share\\dir", "\\\\srv\\share", "srv"},
@@ -82,9 +87,13 @@ TEST(PathParts, ParentJoinRootServerTrim) {
     EXPECT_EQ(qm::ServerOf(kCp932, c.path), c.server) << Hex(c.path);
   }
 
-  struct Trim { std::string path, trimmed; };
+  struct Trim {
+    std::string path, trimmed;
+  };
   const Trim trims[] = {
-      {"C:\\", "C:\\"},        {"C:\\\\", "C:\\"},      {"C:\\dir\\\\", "C:\\dir"},
+      {"C:\\", "C:\\"},
+      {"C:\\\\", "C:\\"},
+      {"C:\\dir\\\\", "C:\\dir"},
       {"C:\\" + kHyo, "C:\\" + kHyo},  // the trail byte stays
       {"C:\\" + kHyo + "\\", "C:\\" + kHyo},
       {"\\\\srv\\share\\", "\\\\srv\\share"},
@@ -100,11 +109,15 @@ TEST(PathParts, ParentJoinRootServerTrim) {
 TEST(PathParts, IsDriveRootAsksTheFileSystemAndCompletesDriveLetters) {
   const std::set<std::string> folders = {"C:\\", "\\\\srv\\share", "\\\\srv\\share\\dir"};
   const qm::FolderProbe probe = [&](const std::string& p) { return folders.count(p) > 0; };
-  struct Case { std::string path; bool root; std::string after; };
+  struct Case {
+    std::string path;
+    bool root;
+    std::string after;
+  };
   const Case cases[] = {
       {"C:\\", true, "C:\\"},
-      {"c:", true, "C:\\"},        // completed in place
-      {"D:", false, "D:"},         // not an existing folder: left alone
+      {"c:", true, "C:\\"},  // completed in place
+      {"D:", false, "D:"},   // not an existing folder: left alone
       {"", false, ""},
       {"\\\\srv\\share", true, "\\\\srv\\share"},
       {"\\\\srv\\share\\dir", false, "\\\\srv\\share\\dir"},  // four backslashes

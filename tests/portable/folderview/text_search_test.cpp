@@ -26,15 +26,15 @@ TEST(FindChar, StepsOverDoubleByteCharactersInBothCodePages) {
   const Case cases[] = {
       {"C:\\" + kHyo + "\\x", '\\', false, 5, 5},
       {"C:\\" + kHyo, '\\', false, 2, 4},  // the trail byte is no separator in 932
-      {kHyo + "a", '\\', true, 3, 1},     // not found gives the length
+      {kHyo + "a", '\\', true, 3, 1},      // not found gives the length
       {"a.b.c", '.', true, 1, 1},
       {"a.b.c", '.', false, 3, 3},
-      {".profile", '.', false, 8, 8},     // a match at 0 is no last occurrence
+      {".profile", '.', false, 8, 8},  // a match at 0 is no last occurrence
       {".profile", '.', true, 0, 0},
       {"", '.', true, 0, 0},
-      {"abc\x95", '\\', true, 4, 4},       // a lone lead byte at the end is one character
+      {"abc\x95", '\\', true, 4, 4},  // a lone lead byte at the end is one character
       {"abc\x95", '\\', false, 4, 4},
-      {"\x81\x7c|", '|', true, 2, 1},      // 0x7C as a trail byte is no bar
+      {"\x81\x7c|", '|', true, 2, 1},  // 0x7C as a trail byte is no bar
   };
   for (const auto& c : cases) {
     EXPECT_EQ(qm::FindChar(kCp932, c.text, c.c, c.first), c.cp932) << Hex(c.text);
@@ -47,7 +47,10 @@ TEST(CountAndReplace, TouchOnlySingleByteCharacters) {
   EXPECT_EQ(qm::CountChar(kCp932, text, '\\'), 2u);
   EXPECT_EQ(qm::CountChar(kSingleByte, text, '\\'), 3u);
 
-  struct Case { char d; std::string cp932; };
+  struct Case {
+    char d;
+    std::string cp932;
+  };
   const Case cases[] = {{'/', "a/" + kHyo + "/b"}, {0, "a" + kHyo + "b"}};
   for (const auto& c : cases) {
     std::string t = text;
@@ -78,6 +81,8 @@ TEST(ReplaceText, IgnoresCaseAndReportsTheFirstIndex) {
       {"abc", "", "y", false, -1, "abc"},
       // The trail byte of ソ (0x83 0x5C) plus 'x' is not the text "\x".
       {"\x83\x5cx", "\\x", "!", false, -1, "\x83\x5cx"},
+      // Removing a lone lead byte must not split 表 and leave its trail byte as a backslash.
+      {"a\x95\x5c", "\x95", "", false, -1, "a\x95\x5c"},
   };
   for (const auto& c : cases) {
     std::string t = c.text;
@@ -88,7 +93,10 @@ TEST(ReplaceText, IgnoresCaseAndReportsTheFirstIndex) {
 
 TEST(SameText, LowersAsciiOnlyAndKeepsDoubleByteTrailBytes) {
   // 0x83 0x41 is ア: its trail byte is 'A' and must not be lowered into 0x83 0x61, another kana.
-  struct Case { std::string a, b; bool equal932, equal_single; };
+  struct Case {
+    std::string a, b;
+    bool equal932, equal_single;
+  };
   const Case cases[] = {
       {"ReadMe.TXT", "readme.txt", true, true},
       {"\x83\x41", "\x83\x61", false, true},
@@ -114,11 +122,18 @@ TEST(StartsWithAndInList, CompareIgnoringCase) {
   EXPECT_FALSE(qm::StartsWith(kCp932, "abc", "", &rest));
   EXPECT_FALSE(qm::StartsWith(kCp932, "abc", "abd", &rest));
 
-  struct Case { const char* list; const char* item; bool found; };
+  struct Case {
+    const char* list;
+    const char* item;
+    bool found;
+  };
   const Case cases[] = {
-      {"exe|com|bat", "COM", true}, {"exe|com|bat", "bat", true}, {"exe|com|bat", "co", false},
-      {"exe||com", "com", false},   // an empty piece ends the list
-      {"", "", false},              {"exe|", "exe", true},
+      {"exe|com|bat", "COM", true},
+      {"exe|com|bat", "bat", true},
+      {"exe|com|bat", "co", false},
+      {"exe||com", "com", false},  // an empty piece ends the list
+      {"", "", false},
+      {"exe|", "exe", true},
   };
   for (const auto& c : cases) EXPECT_EQ(qm::InList(kCp932, c.list, c.item, '|'), c.found) << c.list;
 }
@@ -136,7 +151,8 @@ TEST(TextHelpers, LongTextsAndLoneLeadBytesStayInside) {
   std::string copy = text;
   qm::ReplaceChar(kCp932, copy, '\\', '/');
   EXPECT_EQ(copy, text);
-  EXPECT_EQ(qm::ReplaceText(kCp932, copy, "\x95", "", true), 0);
+  // Only the lone lead byte at the end is the text "\x95"; the lead bytes of 表 are not.
+  EXPECT_EQ(qm::ReplaceText(kCp932, copy, "\x95", "", true), 1200);
   EXPECT_EQ(qm::SameText(kCp932, text, text), 0);
   EXPECT_FALSE(qm::InList(kCp932, text, "x", '|'));
 }
