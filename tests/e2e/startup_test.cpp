@@ -1,6 +1,8 @@
 // Start-up, single instance and the end of the program, driven from outside like a user.
 #include "e2e_support.h"
 
+#include "core/messages.h"
+
 namespace {
 
 using namespace qmt;
@@ -208,6 +210,37 @@ TEST(Startup, WithUnionOneWindowServesEveryDrive) {
   CloseAndExpectCleanEnd(box, qm, main);
   EXPECT_FALSE(Exists(work));
   EXPECT_EQ(IniValue(prep.main_ini(), "Drives", "DriveCount"), "\x01") << "no drive list";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace qmt;
+
+LRESULT IsLead(HWND w) {
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutA(w, qm::UM_IS_LEAD, 0, 0, SMTO_ABORTIFHUNG, kStepLimit, &answer);
+  return static_cast<LRESULT>(answer);
+}
+
+TEST(Startup, TheLeadRoleMovesToAnotherInstanceWhenTheLeadCloses) {
+  Sandbox box("startup_lead");
+  Prepared prep(box);
+  Process& z = box.Start(box.MakeDir("lead"));
+  HWND wz = WaitWindow(kClassZ, "", kStartLimit);
+  QM_STEP(box, wz != nullptr, "instance Z appears");
+  QM_STEP(box, WaitUntil([&] { return IsLead(wz) == 1; }, kStepLimit), "Z, alone, is the lead");
+  Process& c = box.Start("C:\\");
+  HWND wc = WaitWindow("QMClassWindowC", "", kStartLimit);
+  QM_STEP(box, wc != nullptr, "instance C appears");
+  QM_STEP(box, WaitUntil([&] { return IsWindowVisible(wc) != 0; }, kStepLimit), "C started");
+  // C comes first in order, but Z already leads: C stays a follower.
+  EXPECT_EQ(IsLead(wc), 0);
+  EXPECT_EQ(IsLead(wz), 1);
+  CloseAndExpectCleanEnd(box, z, wz);
+  EXPECT_EQ(IsLead(wc), 1) << "the closing lead handed its role to C";
+  CloseAndExpectCleanEnd(box, c, wc);
 }
 
 }  // namespace
