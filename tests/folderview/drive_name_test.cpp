@@ -12,8 +12,8 @@ namespace {
 using qmtest::Hex;
 using qmtest::Sj;
 
-// tools/wine-drives.sh gives the prefix A: and M: (floppy), N: (CD-ROM), O: (fixed, label
-// QMDATA) and P: (fixed, no label), and puts a marker file on P:.
+// tools/wine-drives.sh gives the prefix A:, B: and M: (floppy), N: (CD-ROM), O: (fixed, label
+// QMDATA), P: (fixed, no label), Q: (RAM disk) and R: (network), and puts a marker file on P:.
 bool DrivesPrepared() {
   return GetFileAttributesA("P:\\qm-drives.txt") != INVALID_FILE_ATTRIBUTES;
 }
@@ -27,7 +27,10 @@ TEST(DriveDisplayName, EveryTypeOfTheWineDriveSettings) {
   };
   const Case cases[] = {
       {"A:\\", qm::kDriveRemovable, "3.5 インチ FD (A:)"},
+      {"B:\\", qm::kDriveRemovable, "5 インチ FD (B:)"},
       {"M:\\", qm::kDriveRemovable, "リムーバブル ディスク (M:)"},
+      {"Q:\\", qm::kDriveRamDisk, "RAM ディスク (Q:)"},
+      {"R:\\", qm::kDriveRemote, "ネットワーク ドライブ (R:)"},
       {"N:\\", qm::kDriveCdRom, "CD-ROM (N:)"},
       {"O:\\", qm::kDriveFixed, "QMDATA (O:)"},
       {"P:\\", qm::kDriveFixed, "ローカル ディスク (P:)"},
