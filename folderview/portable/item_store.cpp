@@ -269,6 +269,13 @@ void ItemStore::StableSortOrder(std::vector<uint32_t>& order,
   std::stable_sort(order.begin(), order.end(), less);
 }
 
+void ItemStore::Trim() {
+  if (dead_name_bytes_) CompactNames();
+  items_.shrink_to_fit();
+  names_.shrink_to_fit();
+  wide_names_.shrink_to_fit();
+}
+
 size_t ItemStore::MemoryUsed() const {
   return items_.capacity() * sizeof(FileItem) + names_.capacity() +
          wide_names_.capacity() * sizeof(char16_t) +

@@ -200,6 +200,9 @@ class ItemStore {
     return result;
   }
 
+  // Gives back the spare room the buffers keep for growth; called when a listing is complete.
+  void Trim();
+
   // Bytes the store holds for its rows (records, name buffers, name index), reserve included.
   size_t MemoryUsed() const;
 

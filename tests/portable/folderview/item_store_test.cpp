@@ -338,4 +338,21 @@ TEST(ItemStore, ARowCostsAtMost256BytesBeyondItsName) {
   EXPECT_LE(per_row, 256u);
 }
 
+TEST(ItemStore, TrimKeepsRowsAndGivesBackSpareRoom) {
+  ItemStore store(qm::kCp932);
+  std::vector<std::string> names;
+  for (int i = 0; i < 5000; ++i) names.push_back("n" + std::to_string(i));
+  Fill(store, names);
+  store.RemoveItemsIf([](const qm::FileItem& it) { return it.size <= 1000; });
+  store.Trim();
+  size_t name_bytes = 0;
+  for (size_t i = 0; i < store.count(); ++i) {
+    ASSERT_EQ(store.Name(store.ItemAt(i)), names[i + 1000]);
+    name_bytes += names[i + 1000].size() + 1;
+  }
+  // Records and names only: no growth room and no names of removed rows are left.
+  EXPECT_EQ(store.MemoryUsed(), store.count() * sizeof(qm::FileItem) + name_bytes);
+  EXPECT_EQ(store.FindItemByName("N4999"), 3999);
+}
+
 }  // namespace

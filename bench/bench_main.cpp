@@ -1,0 +1,258 @@
+// qm_bench: measures the listing designs over folders of many entries and reports each as a ratio
+// to the raw enumeration loop over the same folder, measured in the same run.
+//
+//   qm_bench FOLDER...                 timings (median of the rounds) and memory per row
+//   qm_bench --memory KIND FOLDER      one memory measurement in a fresh process (used by the
+//                                      above): KIND is store, rows or virtual
+#include <windows.h>
+
+#include <commctrl.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/bench_listing.h"
+
+namespace qm::bench {
+namespace {
+
+constexpr int kRounds = 3;
+constexpr char kWindowClass[] = "QmBenchWindow";
+
+ItemStore* g_shown = nullptr;  // the rows the bench list shows
+
+LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_NOTIFY:
+      if (g_shown && AnswerListNotify(*g_shown, lparam)) return 0;
+      break;
+  }
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+HWND CreateBenchWindow() {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&icc);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = BenchWindowProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = kWindowClass;
+  RegisterClassA(&wc);
+  HWND window = CreateWindowExA(0, kWindowClass, "qm_bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                0, 800, 600, nullptr, nullptr, wc.hInstance, nullptr);
+  if (window) UpdateWindow(window);
+  PumpMessages();
+  return window;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct Memory {
+  double working_set;  // bytes
+  double private_bytes;
+};
+
+Memory MemoryNow() {
+  PROCESS_MEMORY_COUNTERS pmc{};
+  pmc.cb = sizeof pmc;
+  GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
+  return {static_cast<double>(pmc.WorkingSetSize), static_cast<double>(pmc.PagefileUsage)};
+}
+
+// The child side: one design filled once in a fresh process, growth printed per row.
+int MeasureMemory(const std::string& kind, const std::string& folder) {
+  HWND window = CreateBenchWindow();
+  if (!window) return 2;
+  ItemStore store(SystemCodePage());
+  HWND list = nullptr;
+  if (kind != "store") list = CreateBenchList(window, kind == "virtual");
+  g_shown = &store;
+  PumpMessages();
+  const Memory before = MemoryNow();
+  long rows = -1;
+  double paint = 0;
+  if (kind == "store") rows = ListIntoStore(folder, store);
+  if (kind == "rows") rows = FillRealRows(list, folder, store, &paint);
+  if (kind == "virtual") rows = FillVirtualRows(list, folder, store, &paint);
+  PumpMessages();
+  const Memory after = MemoryNow();
+  if (rows <= 0) return 1;
+  size_t name_bytes = 0;
+  for (size_t i = 0; i < store.count(); ++i) name_bytes += store.ItemAt(i).nameLength + 1u;
+  std::printf("%.1f %.1f %.1f %.1f\n", (after.working_set - before.working_set) / rows,
+              (after.private_bytes - before.private_bytes) / rows,
+              static_cast<double>(store.MemoryUsed()) / rows,
+              static_cast<double>(name_bytes) / rows);
+  std::fflush(stdout);
+  return 0;
+}
+
+// Runs this program again with --memory and reads the one line it prints.
+bool RunMemoryChild(const std::string& kind, const std::string& folder, double out[4]) {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string command = "\"" + std::string(self) + "\" --memory " + kind + " \"" + folder + "\"";
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  HANDLE read_end, write_end;
+  if (!CreatePipe(&read_end, &write_end, &sa, 0)) return false;
+  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = write_end;
+  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  PROCESS_INFORMATION pi{};
+  const BOOL started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &si, &pi);
+  CloseHandle(write_end);
+  std::string text;
+  if (started) {
+    char buffer[256];
+    DWORD got;
+    while (ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) && got) text.append(buffer, got);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  CloseHandle(read_end);
+  return started && std::sscanf(text.c_str(), "%lf %lf %lf %lf", &out[0], &out[1], &out[2],
+                                &out[3]) == 4;
+}
+
+// One design's figures over the rounds. Each run of a design is paired with a raw loop run just
+// before it, and its ratio is taken to that loop, so a change of the machine's load during the
+// run touches both sides of a ratio alike.
+struct Figures {
+  std::vector<double> seconds, ratio, paint, texts;
+};
+
+enum Design { kStoreAlone, kRealRows, kVirtualList, kDesigns };
+
+// Runs one design once; false when it did not list every entry.
+bool RunDesign(HWND window, Design design, const std::string& folder, long entries,
+               Figures& f) {
+  ItemStore store(SystemCodePage());
+  HWND list = nullptr;
+  if (design != kStoreAlone) {
+    list = CreateBenchList(window, design == kVirtualList);
+    if (!list) return false;
+  }
+  g_shown = &store;
+  PumpMessages();
+  g_text_seconds = 0;
+  double paint = 0;
+  const double start = Now();
+  long n = -1;
+  switch (design) {
+    case kStoreAlone: n = ListIntoStore(folder, store); break;
+    case kRealRows: n = FillRealRows(list, folder, store, &paint); break;
+    case kVirtualList: n = FillVirtualRows(list, folder, store, &paint); break;
+    default: break;
+  }
+  f.seconds.push_back(Now() - start);
+  f.paint.push_back(paint);
+  f.texts.push_back(g_text_seconds);
+  PumpMessages();
+  if (list) DestroyWindow(list);
+  g_shown = nullptr;
+  PumpMessages();
+  if (n != entries) std::fprintf(stderr, "design %d lists %ld of %ld entries\n", design, n, entries);
+  return n == entries;
+}
+
+bool MeasureTimes(HWND window, const std::string& folder, long& entries, Figures& raw,
+                  Figures (&designs)[kDesigns]) {
+  entries = RawEnumeration(folder);  // warms the caches; not counted
+  if (entries < 0) return false;
+  for (int round = 0; round < kRounds; ++round) {
+    for (int d = 0; d < kDesigns; ++d) {
+      const double start = Now();
+      if (RawEnumeration(folder) != entries) return false;
+      const double loop = Now() - start;
+      raw.seconds.push_back(loop);
+      if (!RunDesign(window, static_cast<Design>(d), folder, entries, designs[d])) return false;
+      designs[d].ratio.push_back(designs[d].seconds.back() / loop);
+    }
+  }
+  return true;
+}
+
+void PrintTiming(const char* label, const Figures& f, bool painted) {
+  std::printf("  %-44s %9.1f ms  %5.2f", label, Median(f.seconds) * 1e3, Median(f.ratio));
+  if (painted)
+    std::printf("  (paint %.1f ms, texts %.1f ms)", Median(f.paint) * 1e3, Median(f.texts) * 1e3);
+  std::printf("\n");
+}
+
+int RunAll(int argc, char** argv) {
+  HWND window = CreateBenchWindow();
+  if (!window) {
+    std::fprintf(stderr, "no window: %lu\n", GetLastError());
+    return 2;
+  }
+  std::printf("listing benchmark: code page %u, sizeof(FileItem) %u; times are medians of %d\n"
+              "rounds, ratios medians of each run over the raw loop run just before it\n",
+              GetACP(), static_cast<unsigned>(sizeof(FileItem)), kRounds);
+  int status = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string folder = argv[i];
+    long entries = 0;
+    Figures raw, designs[kDesigns];
+    if (!MeasureTimes(window, folder, entries, raw, designs)) {
+      std::fprintf(stderr, "cannot measure %s\n", folder.c_str());
+      status = 1;
+      continue;
+    }
+    std::printf("\n%ld entries (%s)\n", entries, folder.c_str());
+    std::printf("  %-44s %9.1f ms  %5.2f\n", "raw FindFirstFileA/FindNextFileA loop",
+                Median(raw.seconds) * 1e3, 1.0);
+    PrintTiming("    enumeration into the item store alone", designs[kStoreAlone], false);
+    PrintTiming("(a) list view, rows inserted one by one", designs[kRealRows], true);
+    PrintTiming("(b) virtual list over the item store", designs[kVirtualList], true);
+    static const struct { const char* kind; const char* label; } kMemory[] = {
+        {"store", "(c) item store alone"},
+        {"rows", "    design (a): item store + list view rows"},
+        {"virtual", "    design (b): item store + virtual list"},
+    };
+    for (const auto& m : kMemory) {
+      double v[4];
+      if (!RunMemoryChild(m.kind, folder, v)) {
+        std::printf("  %-44s memory not measured\n", m.label);
+        status = 1;
+        continue;
+      }
+      std::printf("  %-44s %7.1f B/row working set, %7.1f B/row private", m.label, v[0], v[1]);
+      if (std::strcmp(m.kind, "store") == 0)
+        std::printf(" (store's own count %.1f B/row, of which names %.1f)", v[2], v[3]);
+      std::printf("\n");
+    }
+    // The real program's measurements (OpenFolder to a sorted, painted list in qm.exe, and the
+    // longest time its user-interface thread does not answer) belong here once qm.exe lists
+    // folders; they are reported against the same raw loop.
+    std::fflush(stdout);
+  }
+  return status;
+}
+
+}  // namespace
+}  // namespace qm::bench
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--memory") == 0)
+    return qm::bench::MeasureMemory(argv[2], argv[3]);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: qm_bench FOLDER...\n");
+    return 2;
+  }
+  return qm::bench::RunAll(argc, argv);
+}
