@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "commands/command_ids.h"
 #include "folderview/portable/item_store.h"
@@ -142,16 +143,52 @@ int CompareRowNames(const SortRecord& a, const SortRecord& b, const SortOptions&
                       options.is_lead_byte);
 }
 
-std::string RowNameKey(const SortRecord& r, const SortOptions& options,
-                       const Collation& collation) {
-  const bool narrow = options.numeric_names && options.full_width_digits;
-  if (options.wide_names) {
-    if (!narrow) return NameSortKeyWide(r.wide_name, options.numeric_names, collation);
-    return NameSortKeyWide(NarrowFullWidthDigits(r.wide_name), true, collation);
+// Numeric keys are made of the keys of the texts before each token, and the names of one folder
+// share those texts ("IMG_", "IMG_JPG") far more often than not; keying each once spares most of
+// the system calls. Bounded, so that a folder of unlike names cannot make it grow without end.
+class PieceKeys {
+ public:
+  explicit PieceKeys(const Collation& collation) : collation_(collation) {}
+  void Append(std::string_view text, std::string& out) {
+    Lookup(narrow_, text, out, collation_.append_key);
   }
-  if (!narrow) return NameSortKey(r.name, options.numeric_names, collation, options.is_lead_byte);
-  return NameSortKey(NarrowFullWidthDigits(r.name, options.is_lead_byte), true, collation,
-                     options.is_lead_byte);
+  void AppendWide(std::u16string_view text, std::string& out) {
+    Lookup(wide_, text, out, collation_.append_key_wide);
+  }
+
+ private:
+  static constexpr size_t kLimit = 4096;
+  template <class Map, class Text, class Make>
+  static void Lookup(Map& map, Text text, std::string& out, Make make) {
+    auto it = map.find(typename Map::key_type(text));
+    if (it == map.end()) {
+      if (map.size() >= kLimit) map.clear();
+      std::string key;
+      make(text, key);
+      it = map.emplace(typename Map::key_type(text), std::move(key)).first;
+    }
+    out += it->second;
+  }
+  const Collation& collation_;
+  std::unordered_map<std::string, std::string> narrow_;
+  std::unordered_map<std::u16string, std::string> wide_;
+};
+
+std::string RowNameKey(const SortRecord& r, const SortOptions& options,
+                       const Collation& collation, PieceKeys& pieces) {
+  if (!options.numeric_names) {
+    return options.wide_names ? NameSortKeyWide(r.wide_name, false, collation)
+                              : NameSortKey(r.name, false, collation, options.is_lead_byte);
+  }
+  if (options.wide_names) {
+    auto append = [&](std::u16string_view t, std::string& out) { pieces.AppendWide(t, out); };
+    if (!options.full_width_digits) return NumericKey<char16_t>(r.wide_name, nullptr, append);
+    return NumericKey<char16_t>(NarrowFullWidthDigits(r.wide_name), nullptr, append);
+  }
+  auto append = [&](std::string_view t, std::string& out) { pieces.Append(t, out); };
+  if (!options.full_width_digits) return NumericKey<char>(r.name, options.is_lead_byte, append);
+  return NumericKey<char>(NarrowFullWidthDigits(r.name, options.is_lead_byte),
+                          options.is_lead_byte, append);
 }
 
 }  // namespace
@@ -264,6 +301,7 @@ std::vector<uint32_t> SortItems(uint32_t count, const SortRecordAt& row_at, cons
   };
   std::vector<Row> rows(count);
   std::string keys;
+  PieceKeys pieces(collation);
   // Type texts are few and shared by many rows: each distinct one is keyed once, and a row
   // carries the rank of its type's key among them.
   std::map<std::string, uint32_t> type_of_text;
@@ -287,7 +325,7 @@ std::vector<uint32_t> SortItems(uint32_t count, const SortRecordAt& row_at, cons
       }
       type_index[i] = it->second;
     }
-    const std::string key = RowNameKey(r, options, collation);
+    const std::string key = RowNameKey(r, options, collation, pieces);
     row.key_offset = static_cast<uint32_t>(keys.size());
     row.key_length = static_cast<uint32_t>(key.size());
     keys += key;
