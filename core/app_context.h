@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/portable/open_queue.h"
+#include "core/scoped_handle.h"
 #include "settings/settings.h"
 
 namespace qm {
@@ -43,8 +44,8 @@ struct AppContext {
   Settings settings;  // settings/: option words, numbers, colours, texts, window state
 
   // Instance identity (start-up).
-  HANDLE mutex = nullptr;
-  bool owns_mutex = false;
+  ScopedHandle mutex;       // the named mutex of this instance
+  bool owns_mutex = false;  // this process serves the instance (it did not hand over)
   HWND main_window = nullptr;
   std::string instance_key;   // "C", "Net0", or empty with Union on
   std::string instance_name;  // "QMClassWindow%s" with the key

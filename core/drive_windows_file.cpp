@@ -5,6 +5,7 @@
 #include "core/file_queries.h"
 #include "core/portable/drive_windows.h"
 #include "core/portable/instance_rules.h"
+#include "core/scoped_handle.h"
 #include "folderview/portable/path_parts.h"
 #include "settings/profile_ini.h"
 #include "settings/settings_store.h"
@@ -56,8 +57,7 @@ void RelaunchDriveWindows(AppContext& app) {
     PROCESS_INFORMATION pi{};
     if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                        app.program_folder.c_str(), &si, &pi)) {
-      CloseHandle(pi.hThread);
-      CloseHandle(pi.hProcess);
+      ScopedHandle thread(pi.hThread), process(pi.hProcess);
     }
   }
 }

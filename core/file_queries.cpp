@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "core/portable/instance_rules.h"
+#include "core/scoped_handle.h"
 
 namespace qm {
 namespace {
@@ -33,21 +34,17 @@ std::string FileSystemQueries::ShortcutTarget(const std::string& path) const {
   if (path.empty() || path.size() > kMaxPath) return {};
   wchar_t wide[kMaxPath + 1] = {};
   if (!MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, kMaxPath + 1)) return {};
-  IShellLinkA* link = nullptr;
+  ComPtr<IShellLinkA> link;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              reinterpret_cast<void**>(&link))))
+                              link.Out())))
     return {};
-  std::string target;
-  IPersistFile* file = nullptr;
-  if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-    char buffer[kMaxPath + 4] = {};
-    if (SUCCEEDED(file->Load(wide, STGM_READ)) &&
-        link->GetPath(buffer, sizeof buffer, nullptr, SLGP_UNCPRIORITY) == S_OK)
-      target = buffer;
-    file->Release();
-  }
-  link->Release();
-  return target;
+  ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, file.Out())) ||
+      FAILED(file->Load(wide, STGM_READ)))
+    return {};
+  char buffer[kMaxPath + 4] = {};
+  if (link->GetPath(buffer, sizeof buffer, nullptr, SLGP_UNCPRIORITY) != S_OK) return {};
+  return buffer;
 }
 
 }  // namespace qm

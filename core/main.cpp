@@ -51,10 +51,9 @@ int RunMessageLoop() {
 
 // Ends every start, early or not: the mutex, the work folder, the windows and the context go.
 int Cleanup(std::unique_ptr<AppContext> app, bool ole, int exit_code) {
-  if (app->mutex) {
-    ReleaseMutex(app->mutex);
-    CloseHandle(app->mutex);
-    app->mutex = nullptr;
+  if (app->mutex.valid()) {
+    ReleaseMutex(app->mutex.get());
+    app->mutex.Reset();
     if (app->owns_mutex && !app->work_folder.empty()) RemoveFolderTree(app->work_folder);
   }
   Sleep(kCleanupPauseMs);

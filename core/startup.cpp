@@ -141,9 +141,10 @@ bool DecideInstance(AppContext& app, std::string& argument, int show) {
   app.instance_name = InstanceNameFor(app.instance, app.instance_key);
   if (app.instance_name.empty()) return false;
   SetLastError(0);
-  app.mutex = CreateMutexA(nullptr, FALSE, app.instance_name.c_str());
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, app.instance_name.c_str());
   const bool exists = GetLastError() == ERROR_ALREADY_EXISTS;
-  if (!app.mutex) return false;
+  app.mutex.Reset(mutex);
+  if (!app.mutex.valid()) return false;
   app.owns_mutex = true;
 
   if (exists || (!union_on && network)) {
@@ -166,8 +167,7 @@ bool DecideInstance(AppContext& app, std::string& argument, int show) {
 }
 
 bool HandOver(AppContext& app, HWND w, bool command_line_empty, int show) {
-  CloseHandle(app.mutex);
-  app.mutex = nullptr;
+  app.mutex.Reset();
   app.owns_mutex = false;
   if (command_line_empty) {
     if (IsIconic(w)) SendMessageA(w, WM_SYSCOMMAND, SC_RESTORE, 0);

@@ -5,6 +5,7 @@
 #include "core/file_queries.h"
 #include "folderview/system_code_page.h"
 #include "core/portable/instance_rules.h"
+#include "core/scoped_handle.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
 #include "settings/settings_store.h"
@@ -43,15 +44,16 @@ bool PrepareWorkFolder(AppContext& app) {
 bool RemoveFolderTree(const std::string& folder) {
   if (folder.empty() || folder.size() > kMaxPath) return false;
   WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      RemoveEntry(folder + "\\" + name, found.dwFileAttributes);
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
-  }
+  {
+    ScopedFindHandle find(FindFirstFileA((folder + "\\*").c_str(), &found));
+    if (find.valid()) {
+      do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        RemoveEntry(folder + "\\" + name, found.dwFileAttributes);
+      } while (FindNextFileA(find.get(), &found));
+    }
+  }  // the search handle closes before the folder itself is removed
   RemoveDirectoryA(folder.c_str());
   return GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
 }

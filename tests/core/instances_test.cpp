@@ -170,22 +170,21 @@ TEST(Instances, DecideInstanceHandsOverToTheRunningWindow) {
     EXPECT_EQ(app.start_list, std::vector<std::string>{folder});
     EXPECT_TRUE(app.runtime & kRtCommandLineFolder);
     EXPECT_TRUE(app.owns_mutex);
-    CloseHandle(app.mutex);
+    EXPECT_TRUE(app.mutex.valid());
   }
   // An instance runs for that drive: the folder goes to it and this process must end.
   {
     FakeInstance running(std::string(1, drive), std::string(1, drive) + ":\\");
     ASSERT_TRUE(running.window());
-    HANDLE held = CreateMutexA(nullptr, FALSE, running.app().instance_name.c_str());
+    ScopedHandle held(CreateMutexA(nullptr, FALSE, running.app().instance_name.c_str()));
     AppContext app;
     app.instance = GetModuleHandleA(nullptr);
     std::string argument = "\"" + folder + "\"";
     EXPECT_FALSE(DecideInstance(app, argument, SW_SHOWNORMAL));
     EXPECT_FALSE(app.owns_mutex);
-    EXPECT_EQ(app.mutex, nullptr);
+    EXPECT_FALSE(app.mutex.valid());
     PumpUntilRequests(running.app(), 1);
     EXPECT_EQ(running.app().tab_requests, std::vector<std::string>{folder});
-    CloseHandle(held);
   }
   // Overlong and broken arguments: a path that is too long falls back to its folder, and
   // nothing usable ends the start without taking a mutex.
@@ -207,10 +206,9 @@ TEST(Instances, DecideInstanceHandsOverToTheRunningWindow) {
     app.instance = GetModuleHandleA(nullptr);
     std::string argument = c.argument;
     EXPECT_EQ(DecideInstance(app, argument, SW_SHOWNORMAL), c.starts) << c.argument;
-    EXPECT_EQ(app.mutex != nullptr, c.starts) << c.argument;
+    EXPECT_EQ(app.mutex.valid(), c.starts) << c.argument;
     if (c.starts) EXPECT_EQ(app.current_folder, c.current) << c.argument;
     for (const std::string& tab : app.start_list) EXPECT_LE(tab.size(), kMaxPath);
-    if (app.mutex) CloseHandle(app.mutex);
   }
   RemoveDirectoryA(folder.c_str());
 }
