@@ -3,6 +3,7 @@
 #include "folderview/filter_box.h"
 #include "folderview/portable/filter_mask.h"
 #include "resources/resource_ids.h"
+#include "settings/message_box.h"
 
 namespace qm {
 
@@ -79,6 +80,12 @@ std::optional<std::string> ShowFilterDialog(HWND owner, const CodePage& cp, Filt
                                          owner, FilterDialogProc, reinterpret_cast<LPARAM>(&d));
   if (result != IDOK) return std::nullopt;
   return d.chosen;
+}
+
+bool ConfirmClearFilterHistory(AppContext& app, FilterHistory& history) {
+  if (QuestionBox(app, IDS_CLEAR_FILTER_HISTORY) != kBoxYes) return false;
+  history.Clear();
+  return true;
 }
 
 }  // namespace qm

@@ -12,6 +12,8 @@
 
 namespace qm {
 
+struct AppContext;
+
 constexpr size_t kFilterTextLimit = 519;
 
 struct FilterDialogHooks {
@@ -26,5 +28,9 @@ struct FilterDialogHooks {
 std::optional<std::string> ShowFilterDialog(HWND owner, const CodePage& cp, FilterHistory& history,
                                             const std::string& current,
                                             const FilterDialogHooks& hooks);
+
+// The options button "フィルタの履歴クリア(&L)": asks first; on yes the history is emptied (the
+// caller then empties the status bar box). Returns whether it was cleared.
+bool ConfirmClearFilterHistory(AppContext& app, FilterHistory& history);
 
 }  // namespace qm

@@ -7,8 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include "core/app_context.h"
 #include "resources/resource_ids.h"
+#include "settings/message_box.h"
 #include "tests/portable/folderview/sjis.h"
+#include "tests/settings/dialog_answerer.h"
 
 namespace {
 
@@ -118,6 +121,27 @@ TEST(FilterDialog, CancelAppliesNothing) {
   EXPECT_FALSE(chosen.has_value());
   EXPECT_TRUE(applied.empty());
   EXPECT_EQ(history.entries, V{"*.*"});
+}
+
+TEST(FilterHistory, ClearingAsksFirst) {
+  if (!HaveDisplay()) GTEST_SKIP() << "the question needs a display";
+  struct Case {
+    int button;
+    bool cleared;
+  };
+  const Case cases[] = {{IDYES, true}, {IDNO, false}};
+  for (const auto& c : cases) {
+    qm::AppContext app;
+    qm::FilterHistory history;
+    history.entries = {"*.*", "*.txt"};
+    qmtest::DialogAnswerer answers({{qm::LoadText(IDS_TITLE_CONFIRM), {c.button}, nullptr}});
+    EXPECT_EQ(qm::ConfirmClearFilterHistory(app, history), c.cleared);
+    ASSERT_TRUE(answers.Done());
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_NE(answers.seen[0].texts.find(qm::LoadText(IDS_CLEAR_FILTER_HISTORY)),
+              std::string::npos);
+    EXPECT_EQ(history.entries.empty(), c.cleared);
+  }
 }
 
 }  // namespace
