@@ -72,9 +72,17 @@
 #define IDS_WEEKDAY_EN6 411
 #define IDS_FILTER_FOLDERS_LATER 421
 #define IDS_BAD_FILE_NAME 513
+#define IDS_ITEM_TIP 526
 
 // The filter dialog and its controls
 #define IDD_FILTER 2101
 #define IDC_FILTER_TEXT 2102
 #define IDC_FILTER_APPLY 2103
 #define IDC_FILTER_DELETE 2104
+
+// Type names of the file type cache
+#define IDS_TYPE_EXTENSION_FILE 2701
+#define IDS_TYPE_PLAIN_FILE 2702
+#define IDS_TYPE_ARCHIVE_FOLDER 2703
+// The padlock of locked tabs in the program's small image list
+#define IDI_LOCK 242
