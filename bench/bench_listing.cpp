@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace qm::bench {
@@ -193,6 +194,53 @@ long FillVirtualRows(HWND list, const std::string& folder, ItemStore& store, dou
   SendMessageA(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(store.count()), LVSICF_NOINVALIDATEALL);
   *paint = Paint(list);
   return static_cast<long>(store.count());
+}
+
+namespace {
+
+constexpr UINT kListingDone = WM_APP + 1;  // lParam: the WorkerListing
+
+struct WorkerListing {
+  std::string folder;
+  ItemStore store;
+  HWND window;
+  long rows = -1;
+};
+
+DWORD WINAPI ListingWorker(void* parameter) {
+  auto* job = static_cast<WorkerListing*>(parameter);
+  job->rows = ListIntoStore(job->folder, job->store);
+  PostMessageA(job->window, kListingDone, 0, reinterpret_cast<LPARAM>(job));
+  return 0;
+}
+
+}  // namespace
+
+long FillVirtualFromWorker(HWND window, HWND list, const std::string& folder, ItemStore& store,
+                           double* paint, double* longest_stall) {
+  WorkerListing job{folder, ItemStore(SystemCodePage()), window};
+  HANDLE thread = CreateThread(nullptr, 0, ListingWorker, &job, 0, nullptr);
+  if (!thread) return -1;
+  *longest_stall = 0;
+  bool done = false;
+  MSG msg;
+  while (!done && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    const double start = Now();
+    if (msg.message == kListingDone && msg.hwnd == window) {
+      WaitForSingleObject(thread, INFINITE);
+      store = std::move(job.store);
+      SendMessageA(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(store.count()),
+                   LVSICF_NOINVALIDATEALL);
+      *paint = Paint(list);
+      done = true;
+    } else {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    *longest_stall = std::max(*longest_stall, Now() - start);
+  }
+  CloseHandle(thread);
+  return done ? job.rows : -1;
 }
 
 double g_text_seconds = 0;

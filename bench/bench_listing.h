@@ -35,6 +35,13 @@ long FillRealRows(HWND list, const std::string& folder, ItemStore& store, double
 // (b) Enumerates into the store, sets the virtual list's count and paints.
 long FillVirtualRows(HWND list, const std::string& folder, ItemStore& store, double* paint);
 
+// (b) as the program would run it: a worker thread lists into a store of its own and posts its
+// end to `window`; this thread keeps answering messages meanwhile and, at the end message, takes
+// the store over, sets the count and paints. *longest_stall receives the longest time one
+// message (the end message with the paint included) kept this thread from answering others.
+long FillVirtualFromWorker(HWND window, HWND list, const std::string& folder, ItemStore& store,
+                           double* paint, double* longest_stall);
+
 // Answers the list's WM_NOTIFY for the rows of `store` (LVN_GETDISPINFOA) and clears the dirty
 // bits of what it produced. True when handled.
 bool AnswerListNotify(ItemStore& store, LPARAM lparam);

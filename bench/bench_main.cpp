@@ -133,10 +133,10 @@ bool RunMemoryChild(const std::string& kind, const std::string& folder, double o
 // before it, and its ratio is taken to that loop, so a change of the machine's load during the
 // run touches both sides of a ratio alike.
 struct Figures {
-  std::vector<double> seconds, ratio, paint, texts;
+  std::vector<double> seconds, ratio, paint, texts, stall;
 };
 
-enum Design { kStoreAlone, kRealRows, kVirtualList, kDesigns };
+enum Design { kStoreAlone, kRealRows, kVirtualList, kVirtualWorker, kDesigns };
 
 // Runs one design once; false when it did not list every entry.
 bool RunDesign(HWND window, Design design, const std::string& folder, long entries,
@@ -144,24 +144,28 @@ bool RunDesign(HWND window, Design design, const std::string& folder, long entri
   ItemStore store(SystemCodePage());
   HWND list = nullptr;
   if (design != kStoreAlone) {
-    list = CreateBenchList(window, design == kVirtualList);
+    list = CreateBenchList(window, design != kRealRows);
     if (!list) return false;
   }
   g_shown = &store;
   PumpMessages();
   g_text_seconds = 0;
-  double paint = 0;
+  double paint = 0, stall = 0;
   const double start = Now();
   long n = -1;
   switch (design) {
     case kStoreAlone: n = ListIntoStore(folder, store); break;
     case kRealRows: n = FillRealRows(list, folder, store, &paint); break;
     case kVirtualList: n = FillVirtualRows(list, folder, store, &paint); break;
+    case kVirtualWorker:
+      n = FillVirtualFromWorker(window, list, folder, store, &paint, &stall);
+      break;
     default: break;
   }
   f.seconds.push_back(Now() - start);
   f.paint.push_back(paint);
   f.texts.push_back(g_text_seconds);
+  f.stall.push_back(stall);
   PumpMessages();
   if (list) DestroyWindow(list);
   g_shown = nullptr;
@@ -187,10 +191,13 @@ bool MeasureTimes(HWND window, const std::string& folder, long& entries, Figures
   return true;
 }
 
-void PrintTiming(const char* label, const Figures& f, bool painted) {
+void PrintTiming(const char* label, const Figures& f, bool painted, bool stalls = false) {
   std::printf("  %-44s %9.1f ms  %5.2f", label, Median(f.seconds) * 1e3, Median(f.ratio));
   if (painted)
     std::printf("  (paint %.1f ms, texts %.1f ms)", Median(f.paint) * 1e3, Median(f.texts) * 1e3);
+  if (stalls)
+    std::printf("\n  %-44s longest stall %.1f ms (worst of the rounds)", "",
+                *std::max_element(f.stall.begin(), f.stall.end()) * 1e3);
   std::printf("\n");
 }
 
@@ -219,6 +226,7 @@ int RunAll(int argc, char** argv) {
     PrintTiming("    enumeration into the item store alone", designs[kStoreAlone], false);
     PrintTiming("(a) list view, rows inserted one by one", designs[kRealRows], true);
     PrintTiming("(b) virtual list over the item store", designs[kVirtualList], true);
+    PrintTiming("    (b) with the listing on a worker thread", designs[kVirtualWorker], true, true);
     static const struct { const char* kind; const char* label; } kMemory[] = {
         {"store", "(c) item store alone"},
         {"rows", "    design (a): item store + list view rows"},
