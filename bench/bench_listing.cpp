@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
+
+#include "folderview/portable/sorting.h"
+#include "folderview/sort_keys_win32.h"
 
 namespace qm::bench {
 
@@ -99,15 +103,14 @@ long Enumerate(const std::string& folder, Each each) {
   return n;
 }
 
-// Paints the list at once; returns the seconds it took.
+}  // namespace
+
 double Paint(HWND list) {
   const double start = Now();
   InvalidateRect(list, nullptr, TRUE);
   UpdateWindow(list);
   return Now() - start;
 }
-
-}  // namespace
 
 const CodePage& SystemCodePage() { return GetACP() == 932 ? kCp932 : kSingleByte; }
 
@@ -204,21 +207,47 @@ struct WorkerListing {
   std::string folder;
   ItemStore store;
   HWND window;
+  bool sort = false;
   long rows = -1;
+  double sort_seconds = 0;
 };
 
 DWORD WINAPI ListingWorker(void* parameter) {
   auto* job = static_cast<WorkerListing*>(parameter);
   job->rows = ListIntoStore(job->folder, job->store);
+  if (job->sort) {
+    const double start = Now();
+    SortByName(job->store);
+    job->sort_seconds = Now() - start;
+  }
   PostMessageA(job->window, kListingDone, 0, reinterpret_cast<LPARAM>(job));
   return 0;
 }
 
 }  // namespace
 
+void SortByName(ItemStore& store) {
+  SortOptions options;
+  options.is_lead_byte = SystemCodePage().is_lead_byte;
+  const SortOrder order{kSortByName, kSortAscending};
+  const std::vector<uint32_t> rows = SortItems(
+      static_cast<uint32_t>(store.count()),
+      [&](uint32_t row) {
+        const FileItem& item = store.ItemAt(row);
+        SortRecord r;
+        r.name = store.Name(item);
+        r.size = item.size;
+        r.modified = item.modified;
+        r.attributes = item.attributes;
+        return r;
+      },
+      order, options, SystemCollation());
+  store.ApplyOrder(rows);
+}
+
 long FillVirtualFromWorker(HWND window, HWND list, const std::string& folder, ItemStore& store,
-                           double* paint, double* longest_stall) {
-  WorkerListing job{folder, ItemStore(SystemCodePage()), window};
+                           bool sort, double* paint, double* longest_stall, double* sort_seconds) {
+  WorkerListing job{folder, ItemStore(SystemCodePage()), window, sort};
   HANDLE thread = CreateThread(nullptr, 0, ListingWorker, &job, 0, nullptr);
   if (!thread) return -1;
   *longest_stall = 0;
@@ -240,6 +269,7 @@ long FillVirtualFromWorker(HWND window, HWND list, const std::string& folder, It
     *longest_stall = std::max(*longest_stall, Now() - start);
   }
   CloseHandle(thread);
+  *sort_seconds = job.sort_seconds;
   return done ? job.rows : -1;
 }
 

@@ -39,14 +39,22 @@ long FillVirtualRows(HWND list, const std::string& folder, ItemStore& store, dou
 // end to `window`; this thread keeps answering messages meanwhile and, at the end message, takes
 // the store over, sets the count and paints. *longest_stall receives the longest time one
 // message (the end message with the paint included) kept this thread from answering others.
+// With `sort`, the worker also sorts its rows by name (the system's order, sort keys once per
+// name) before it posts its end; *sort_seconds receives how long that took.
 long FillVirtualFromWorker(HWND window, HWND list, const std::string& folder, ItemStore& store,
-                           double* paint, double* longest_stall);
+                           bool sort, double* paint, double* longest_stall, double* sort_seconds);
+
+// Sorts the rows by name, ascending, in the system's order.
+void SortByName(ItemStore& store);
 
 // Answers the list's WM_NOTIFY for the rows of `store` (LVN_GETDISPINFOA) and clears the dirty
 // bits of what it produced. True when handled.
 bool AnswerListNotify(ItemStore& store, LPARAM lparam);
 // Seconds spent in AnswerListNotify so far (producing texts, setting sub-item texts).
 extern double g_text_seconds;
+
+// Invalidates the whole list and paints it at once; returns the seconds it took.
+double Paint(HWND list);
 
 // Handles every message waiting for this thread.
 void PumpMessages();

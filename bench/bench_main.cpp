@@ -133,10 +133,10 @@ bool RunMemoryChild(const std::string& kind, const std::string& folder, double o
 // before it, and its ratio is taken to that loop, so a change of the machine's load during the
 // run touches both sides of a ratio alike.
 struct Figures {
-  std::vector<double> seconds, ratio, paint, texts, stall;
+  std::vector<double> seconds, ratio, paint, texts, stall, sort, repaint;
 };
 
-enum Design { kStoreAlone, kRealRows, kVirtualList, kVirtualWorker, kDesigns };
+enum Design { kStoreAlone, kRealRows, kVirtualList, kVirtualWorker, kVirtualSorted, kDesigns };
 
 // Runs one design once; false when it did not list every entry.
 bool RunDesign(HWND window, Design design, const std::string& folder, long entries,
@@ -150,7 +150,7 @@ bool RunDesign(HWND window, Design design, const std::string& folder, long entri
   g_shown = &store;
   PumpMessages();
   g_text_seconds = 0;
-  double paint = 0, stall = 0;
+  double paint = 0, stall = 0, sort = 0;
   const double start = Now();
   long n = -1;
   switch (design) {
@@ -158,7 +158,9 @@ bool RunDesign(HWND window, Design design, const std::string& folder, long entri
     case kRealRows: n = FillRealRows(list, folder, store, &paint); break;
     case kVirtualList: n = FillVirtualRows(list, folder, store, &paint); break;
     case kVirtualWorker:
-      n = FillVirtualFromWorker(window, list, folder, store, &paint, &stall);
+    case kVirtualSorted:
+      n = FillVirtualFromWorker(window, list, folder, store, design == kVirtualSorted, &paint,
+                                &stall, &sort);
       break;
     default: break;
   }
@@ -166,7 +168,9 @@ bool RunDesign(HWND window, Design design, const std::string& folder, long entri
   f.paint.push_back(paint);
   f.texts.push_back(g_text_seconds);
   f.stall.push_back(stall);
+  f.sort.push_back(sort);
   PumpMessages();
+  if (list) f.repaint.push_back(Paint(list));  // the same rows once more: no first-time costs
   if (list) DestroyWindow(list);
   g_shown = nullptr;
   PumpMessages();
@@ -191,13 +195,16 @@ bool MeasureTimes(HWND window, const std::string& folder, long& entries, Figures
   return true;
 }
 
-void PrintTiming(const char* label, const Figures& f, bool painted, bool stalls = false) {
+void PrintTiming(const char* label, const Figures& f, bool painted, bool stalls = false,
+                 bool sorted = false) {
   std::printf("  %-44s %9.1f ms  %5.2f", label, Median(f.seconds) * 1e3, Median(f.ratio));
   if (painted)
-    std::printf("  (paint %.1f ms, texts %.1f ms)", Median(f.paint) * 1e3, Median(f.texts) * 1e3);
+    std::printf("  (paint %.1f ms, texts %.1f ms; repaint %.1f ms)", Median(f.paint) * 1e3,
+                Median(f.texts) * 1e3, Median(f.repaint) * 1e3);
   if (stalls)
     std::printf("\n  %-44s longest stall %.1f ms (worst of the rounds)", "",
                 *std::max_element(f.stall.begin(), f.stall.end()) * 1e3);
+  if (sorted) std::printf(", sort %.1f ms", Median(f.sort) * 1e3);
   std::printf("\n");
 }
 
@@ -227,6 +234,8 @@ int RunAll(int argc, char** argv) {
     PrintTiming("(a) list view, rows inserted one by one", designs[kRealRows], true);
     PrintTiming("(b) virtual list over the item store", designs[kVirtualList], true);
     PrintTiming("    (b) with the listing on a worker thread", designs[kVirtualWorker], true, true);
+    PrintTiming("    (b) on a worker, sorted by name there", designs[kVirtualSorted], true, true,
+                true);
     static const struct { const char* kind; const char* label; } kMemory[] = {
         {"store", "(c) item store alone"},
         {"rows", "    design (a): item store + list view rows"},
