@@ -100,7 +100,7 @@ bool ItemStore::AddItem(const FolderEntry& entry) {
   total_size_ += item.size;
   if (index_ready_) {
     // Keep the index valid while it stays at most half full; otherwise rebuild it when needed.
-    if ((items_.size()) * 2 <= index_.size())
+    if (items_.size() * 2 <= index_.size())
       IndexInsert(static_cast<uint32_t>(items_.size() - 1), HashOfLowered(entry.name));
     else
       index_ready_ = false;
