@@ -52,6 +52,11 @@ qm_ensure_prefix() {
     wineboot -i >/dev/null 2>&1
     wineserver -w
   fi
+  # A crashing test program must end, not wait in front of Wine's crash dialog.
+  if [ ! -f "$WINEPREFIX/.qm-no-crash-dialog" ]; then
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 &&
+      touch "$WINEPREFIX/.qm-no-crash-dialog"
+  fi
   "$QM_ROOT/tools/wine-drives.sh" || echo "drive letters for the drive tests not set up" >&2
 }
 

@@ -16,8 +16,8 @@ for d in a b m n o p q r; do
 done
 printf 'QMDATA\n' >"$media/o/.windows-label"
 printf 'drive set-up of tools/wine-drives.sh\n' >"$media/p/qm-drives.txt"
-for spec in a:floppy b:floppy m:floppy n:cdrom o:hd p:hd q:ramdisk r:network; do
-  wine reg add 'HKLM\Software\Wine\Drives' /v "${spec%%:*}:" /d "${spec#*:}" /f >/dev/null 2>&1 || exit 1
+for letter_type in a:floppy b:floppy m:floppy n:cdrom o:hd p:hd q:ramdisk r:network; do
+  wine reg add 'HKLM\Software\Wine\Drives' /v "${letter_type%%:*}:" /d "${letter_type#*:}" /f >/dev/null 2>&1 || exit 1
 done
 wineserver -k >/dev/null 2>&1
 wineserver -w
