@@ -10,6 +10,7 @@
 #include "core/portable/open_queue.h"
 #include "core/scoped_handle.h"
 #include "settings/settings.h"
+#include "folderview/tab_list.h"
 
 namespace qm {
 
@@ -63,6 +64,9 @@ struct AppContext {
   std::vector<std::string> tab_requests;
   // Roots gathered by closing all instances, written as the drive-window list.
   std::vector<std::string> gathered_drive_windows;
+
+  // folderview/: every tab's list window, its rows, worker and change notification.
+  TabViews tab_views;
 };
 
 }  // namespace qm

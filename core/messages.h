@@ -31,6 +31,8 @@ constexpr UINT UM_RELOAD_ICONS = WM_APP + 123;
 constexpr UINT UM_SET_FLAG4 = WM_APP + 124;
 constexpr UINT UM_IS_LEAD = WM_APP + 125;     // answers 1 when the receiver is the lead
 constexpr UINT UM_TAKE_LEAD = WM_APP + 126;   // answers 1 when the receiver took the lead role
+// Inside one instance: the service window loads a row's own icon (wParam row, lParam list).
+constexpr UINT UM_LOAD_ICON = WM_APP + 127;
 constexpr UINT UM_TRAY = WM_APP + 128;
 constexpr UINT UM_REFRESH_STATUS = WM_APP + 129;
 constexpr UINT UM_SET_FLAG5 = WM_APP + 130;
