@@ -11,6 +11,8 @@
 
 namespace qm::bench {
 
+UINT g_stall_message = 0;
+
 namespace {
 
 // Simple stand-ins for the size, date and attribute texts: the benchmark needs texts of the
@@ -266,7 +268,11 @@ long FillVirtualFromWorker(HWND window, HWND list, const std::string& folder, It
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-    *longest_stall = std::max(*longest_stall, Now() - start);
+    const double took = Now() - start;
+    if (took > *longest_stall) {
+      *longest_stall = took;
+      g_stall_message = msg.message;
+    }
   }
   CloseHandle(thread);
   *sort_seconds = job.sort_seconds;

@@ -39,6 +39,8 @@ long FillVirtualRows(HWND list, const std::string& folder, ItemStore& store, dou
 // end to `window`; this thread keeps answering messages meanwhile and, at the end message, takes
 // the store over, sets the count and paints. *longest_stall receives the longest time one
 // message (the end message with the paint included) kept this thread from answering others.
+// The message that took longest in the last FillVirtualFromWorker.
+extern UINT g_stall_message;
 // With `sort`, the worker also sorts its rows by name (the system's order, sort keys once per
 // name) before it posts its end; *sort_seconds receives how long that took.
 long FillVirtualFromWorker(HWND window, HWND list, const std::string& folder, ItemStore& store,

@@ -134,6 +134,7 @@ bool RunMemoryChild(const std::string& kind, const std::string& folder, double o
 // run touches both sides of a ratio alike.
 struct Figures {
   std::vector<double> seconds, ratio, paint, texts, stall, sort, repaint;
+  UINT worst_stall_message = 0;
 };
 
 enum Design { kStoreAlone, kRealRows, kVirtualList, kVirtualWorker, kVirtualSorted, kDesigns };
@@ -167,6 +168,8 @@ bool RunDesign(HWND window, Design design, const std::string& folder, long entri
   f.seconds.push_back(Now() - start);
   f.paint.push_back(paint);
   f.texts.push_back(g_text_seconds);
+  if (f.stall.empty() || stall > *std::max_element(f.stall.begin(), f.stall.end()))
+    f.worst_stall_message = g_stall_message;
   f.stall.push_back(stall);
   f.sort.push_back(sort);
   PumpMessages();
@@ -202,8 +205,8 @@ void PrintTiming(const char* label, const Figures& f, bool painted, bool stalls 
     std::printf("  (paint %.1f ms, texts %.1f ms; repaint %.1f ms)", Median(f.paint) * 1e3,
                 Median(f.texts) * 1e3, Median(f.repaint) * 1e3);
   if (stalls)
-    std::printf("\n  %-44s longest stall %.1f ms (worst of the rounds)", "",
-                *std::max_element(f.stall.begin(), f.stall.end()) * 1e3);
+    std::printf("\n  %-44s longest stall %.1f ms (worst of the rounds, message 0x%04X)", "",
+                *std::max_element(f.stall.begin(), f.stall.end()) * 1e3, f.worst_stall_message);
   if (sorted) std::printf(", sort %.1f ms", Median(f.sort) * 1e3);
   std::printf("\n");
 }
