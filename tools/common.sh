@@ -52,10 +52,13 @@ qm_ensure_prefix() {
     wineboot -i >/dev/null 2>&1
     wineserver -w
   fi
-  # A crashing test program must end, not wait in front of Wine's crash dialog.
-  if [ ! -f "$WINEPREFIX/.qm-no-crash-dialog" ]; then
+  # A crashing test program must end, not wait in front of Wine's crash dialog; and icon files
+  # show their own picture, as on Windows (the program indexes icons it writes).
+  if [ ! -f "$WINEPREFIX/.qm-prefix-settings-1" ]; then
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 &&
-      touch "$WINEPREFIX/.qm-no-crash-dialog"
+    wine reg add 'HKCR\.ico' /ve /d icofile /f >/dev/null 2>&1 &&
+    wine reg add 'HKCR\icofile\DefaultIcon' /ve /d '%1' /f >/dev/null 2>&1 &&
+      touch "$WINEPREFIX/.qm-prefix-settings-1"
   fi
   "$QM_ROOT/tools/wine-drives.sh" || echo "drive letters for the drive tests not set up" >&2
 }
