@@ -39,6 +39,7 @@ struct AppContext {
   HINSTANCE instance = nullptr;
   int show_command = SW_SHOWNORMAL;  // nCmdShow as passed at start
   std::string program_folder;        // no trailing backslash except at a root
+  UINT oem_code_page = 0;            // file names inside archives may come in it
   uint32_t runtime = 0;              // RuntimeFlag bits
   uint32_t runtime2 = 0;
 

@@ -70,6 +70,7 @@ int Start(HINSTANCE instance, const char* command_line, int show) {
   app->instance = instance;
   app->show_command = show;
   app->program_folder = ProgramFolder();
+  app->oem_code_page = GetOEMCP();
 
   std::string line = command_line ? command_line : "";
   if (!ParseSwitches(*app, line)) return Cleanup(std::move(app), false, 0);
