@@ -374,3 +374,25 @@ TEST(ListingTexts, ColumnsUseTheConfiguredStylesAndTheProgramTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Listing, AShortcutShownWithoutItsExtensionIsStillFoundByItsFullName) {
+  qmtest::TempFolder folder("listing_lnk");
+  MakeFile(folder.path() + "\\a.lnk", 4, kJan2001);
+  MakeFile(folder.path() + "\\a", 5, kJan2001);
+  ListingRequest r = Request(folder.path());
+  r.options.hide_shortcut_extensions = true;
+  qm::ItemStore store(qm::SystemCodePage());
+  ListingResult result;
+  ASSERT_TRUE(qm::ReadFolder(r, store, &result));
+  ASSERT_EQ(store.count(), 2u);
+  EXPECT_GE(store.FindItemByName("a.lnk"), 0);
+  EXPECT_NE(store.FindItemByName("a.lnk"), store.FindItemByName("a"));
+  r.mode = qm::kListAddNew;
+  ASSERT_TRUE(qm::ReadFolder(r, store, &result));
+  EXPECT_EQ(result.added + result.removed + result.changed, 0u);
+  EXPECT_EQ(SortedNames(store), (std::vector<std::string>{"a", "a.lnk"}));
+}
+
+}  // namespace
