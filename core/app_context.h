@@ -11,6 +11,7 @@
 #include "core/scoped_handle.h"
 #include "settings/settings.h"
 #include "folderview/tab_list.h"
+#include "tabs/tab_window.h"
 
 namespace qm {
 
@@ -68,6 +69,9 @@ struct AppContext {
 
   // folderview/: every tab's list window, its rows, worker and change notification.
   TabViews tab_views;
+
+  // tabs/: the tab set and the main window's children that show it.
+  TabWindowState tabs;
 };
 
 }  // namespace qm

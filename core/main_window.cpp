@@ -2,10 +2,12 @@
 
 #include "core/instances.h"
 #include "core/main_window_close.h"
+#include "core/main_window_messages.h"
 #include "core/messages.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
 #include "settings/window_state.h"
+#include "tabs/tab_actions.h"
 
 namespace qm {
 namespace {
@@ -32,6 +34,7 @@ void OnOpenQueueTick(AppContext& app, HWND hwnd) {
   KillTimer(hwnd, kTimerOpenQueue);
   for (std::string& folder : app.open_queue.TakeBatch())
     app.tab_requests.push_back(std::move(folder));
+  OpenRequestedTabs(app);
 }
 
 void OnGetRoot(const AppContext& app, WPARAM which, LPARAM carrier) {
@@ -64,7 +67,24 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   AppContext* app = ContextOf(hwnd);
   if (!app) return DefWindowProcA(hwnd, msg, wp, lp);
+  LRESULT result = 0;
+  if (OnProgramMessage(*app, msg, wp, lp, &result)) return result;
   switch (msg) {
+    case WM_CREATE: return OnMainCreate(*app, hwnd);
+    case WM_SIZE: OnMainSize(*app, LOWORD(lp), HIWORD(lp)); return 0;
+    case WM_ACTIVATE: OnMainActivate(*app, wp); break;
+    case WM_COMMAND:
+      if (OnMainCommand(*app, wp, lp)) return 0;
+      break;
+    case WM_NOTIFY: return OnMainNotify(*app, *reinterpret_cast<NMHDR*>(lp));
+    case WM_APPCOMMAND:
+      if (OnAppCommand(*app, lp)) return TRUE;
+      break;
+    case WM_NCLBUTTONDBLCLK:
+      if (wp == HTCAPTION) { OnTitleDoubleClick(*app); return 0; }
+      break;
+    case WM_MOUSEWHEEL: OnMouseWheel(*app, wp, lp); return 0;
+    case WM_PASTE: return 0;
     case WM_CLOSE: OnClose(*app); return 0;
     case WM_DESTROY: RunCloseSequence(*app); return 0;
     case WM_QUERYENDSESSION: return OnQueryEndSession(*app);
@@ -72,9 +92,12 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       if (wp == kTimerOpenQueue) OnOpenQueueTick(*app, hwnd);
       return 0;
-    case WM_SYSCOMMAND:
+    case WM_SYSCOMMAND: {
       if (OnSysCommand(*app, wp)) return 0;
-      break;
+      const LRESULT r = DefWindowProcA(hwnd, msg, wp, lp);
+      AfterSysCommand(*app, wp);
+      return r;
+    }
     case UM_OPEN_FOLDER: OnOpenFolder(*app, hwnd, lp); return 0;
     case UM_GET_ROOT: OnGetRoot(*app, wp, lp); return 0;
     case UM_IS_LEAD: return (app->runtime & kRtLeadInstance) ? 1 : 0;
@@ -140,21 +163,13 @@ void AddInstanceMenuItems(const AppContext& app) {
 }
 
 void ShowMainWindow(AppContext& app) {
-  const WindowState& state = app.settings.window;
-  WINDOWPLACEMENT wp{};
-  wp.length = sizeof wp;
-  GetWindowPlacement(app.main_window, &wp);
-  if (state.rect.width > 0 && state.rect.height > 0) {
-    wp.rcNormalPosition = {state.rect.left, state.rect.top, state.rect.left + state.rect.width,
-                           state.rect.top + state.rect.height};
-  }
-  switch (state.win_mode) {
-    case kWinModeMaximized: wp.showCmd = SW_SHOWMAXIMIZED; break;
-    case kWinModeMinimized: wp.showCmd = SW_SHOWMINNOACTIVE; break;
-    default: wp.showCmd = SW_SHOWNORMAL; break;
-  }
-  SetWindowPlacement(app.main_window, &wp);
-  app.runtime &= ~kRtCreatingWindow;
+  // The window shows itself once the first tab is listed.
+  InstallTabSetSaving(app);
+  std::vector<std::string> list = app.start_list;
+  if (list.empty() && !app.current_folder.empty()) list.push_back(app.current_folder);
+  if (list.empty() && !app.instance_root.empty()) list.push_back(app.instance_root);
+  app.start_list.clear();
+  if (!OpenStartList(app, list, true)) PostMessageA(app.main_window, WM_CLOSE, 0, 0);
 }
 
 }  // namespace qm

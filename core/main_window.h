@@ -13,7 +13,8 @@ HWND CreateMainWindow(AppContext& app);
 // as in the program's menus.
 void AddInstanceMenuItems(const AppContext& app);
 
-// Shows the window with the placement read from its window state file.
+// Opens the start folders as tabs; the window shows itself with its saved placement once the
+// first tab is listed.
 void ShowMainWindow(AppContext& app);
 
 }  // namespace qm

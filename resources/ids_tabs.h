@@ -8,3 +8,7 @@
 #define IDS_BROWSE_NETWORK_TITLE 201
 #define IDS_TRANSFER_THREADS_FORMAT 208  // appended to the title while transfers run
 #define IDS_CONTROL_PANEL 467
+// Texts of the drive selection window, which has no numbered strings of its own.
+#define IDS_DRIVE_DIALOG_TITLE 4601
+#define IDS_DRIVE_COLUMN_NAME 4602
+#define IDS_DRIVE_COLUMN_ROOT 4603

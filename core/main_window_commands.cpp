@@ -1,0 +1,175 @@
+#include "core/main_window_commands.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "commands/command_ids.h"
+#include "commands/portable/command_table.h"
+#include "core/drive_dialog.h"
+#include "core/instances.h"
+#include "core/main_window_close.h"
+#include "core/messages.h"
+#include "resources/resource_ids.h"
+#include "settings/settings_store.h"
+#include "tabs/address_bar.h"
+#include "tabs/navigate.h"
+#include "tabs/panes_window.h"
+#include "tabs/tab_actions.h"
+
+namespace qm {
+namespace {
+
+constexpr uint32_t kFlagManualTabOrder = 1u << 3;
+
+// Until the template and favourites menus exist they hold no entries.
+constexpr uint32_t kTemplateEntries = 0;
+constexpr uint32_t kFavoriteEntries = 0;
+
+bool OnHelpCommand(AppContext&, uint32_t) { return false; }
+
+bool OnFileCommand(AppContext& app, uint32_t id) {
+  switch (id) {
+    case CMD_CLOSE_ALL_INSTANCES: CloseAllInstances(app); return true;
+    case CMD_CLOSE_WINDOW: PostMessageA(app.main_window, WM_CLOSE, 0, 0); return true;
+    default: return false;  // the file operations are not built yet
+  }
+}
+
+void ToggleAlwaysOnTop(AppContext& app) {
+  app.settings.flag4 ^= kFlag4AlwaysOnTop;
+  const bool on = (app.settings.flag4 & kFlag4AlwaysOnTop) != 0;
+  SetTopmost(app.main_window, on);
+  ForEachInstance(app, app.main_window, UM_SET_FLAG4, 0, static_cast<LPARAM>(app.settings.flag4),
+                  kModeBroadcast);
+  SaveSettings(app, 0);
+}
+
+bool OnViewCommand(AppContext& app, uint32_t id) {
+  switch (id) {
+    case CMD_GO_UP: return GoUp(app, false);
+    case CMD_GO_ROOT: return GoRoot(app);
+    case CMD_GO_BACK: return GoBackCommand(app);
+    case CMD_GO_FORWARD: return GoForwardCommand(app);
+    case CMD_BROWSE_FOLDER: return BrowseAndOpen(app);
+    case CMD_SELECT_DRIVE: return ChooseDriveAndOpen(app);
+    case CMD_SWAP_PANES: return SwapPanesNow(app);
+    case CMD_SPLIT_LEFT_RIGHT: return SplitPanes(app, false);
+    case CMD_SPLIT_TOP_BOTTOM: return SplitPanes(app, true);
+    case CMD_SWITCH_PANE: return SwitchPaneNow(app);
+    case CMD_ADDRESS_BAR:
+      app.settings.flag3 ^= kFlag3AddressBarHidden;
+      ForEachInstance(app, app.main_window, UM_SET_FLAG3, 0,
+                      static_cast<LPARAM>(app.settings.flag3), kModeBroadcast);
+      Relayout(app);
+      return true;
+    case CMD_ALWAYS_ON_TOP: ToggleAlwaysOnTop(app); return true;
+    default: return false;  // view modes, sorting and columns belong to the lists
+  }
+}
+
+bool OnEditCommand(AppContext&, uint32_t) { return false; }
+
+bool OnTabCommand(AppContext& app, uint32_t id, int pos) {
+  const bool manual = (app.settings.flag & kFlagManualTabOrder) != 0;
+  switch (id) {
+    case CMD_TAB_CLOSE:
+    case CMD_CTXTAB_CLOSE: return CloseTab(app, pos, true);
+    case CMD_TAB_CLOSE_OTHERS:
+    case CMD_CTXTAB_CLOSE_OTHERS: return CloseMany(app, MultiClose::kOthers, pos);
+    case CMD_TAB_CLOSE_LEFT:
+    case CMD_CTXTAB_CLOSE_LEFT: return CloseMany(app, MultiClose::kLeft, pos);
+    case CMD_TAB_CLOSE_RIGHT:
+    case CMD_CTXTAB_CLOSE_RIGHT: return CloseMany(app, MultiClose::kRight, pos);
+    case CMD_TAB_CLOSE_CONTAINED:
+    case CMD_CTXTAB_CLOSE_CONTAINED: return CloseMany(app, MultiClose::kContained, pos);
+    case CMD_TAB_CLOSE_ABOVE:
+    case CMD_CTXTAB_CLOSE_ABOVE: return CloseMany(app, MultiClose::kAbove, pos);
+    case CMD_TAB_CLOSE_ALL: return CloseAll(app, true);
+    case CMD_TAB_NEXT: NextTab(app); return true;
+    case CMD_TAB_PREVIOUS: PreviousTab(app); return true;
+    case CMD_TAB_NEW: return BrowseAndOpenNewTab(app);
+    case CMD_TAB_STYLE_NORMAL:
+    case CMD_TAB_STYLE_BUTTONS:
+    case CMD_TAB_STYLE_FLAT_BUTTONS:
+      app.settings.tab_style = static_cast<int>(id - CMD_TAB_STYLE_NORMAL);
+      SaveTabStyle(app);
+      ForEachInstance(app, app.main_window, UM_SET_TAB_STYLE, 0, static_cast<LPARAM>(id),
+                      kModeBroadcast);
+      RefreshTabTexts(app);
+      return true;
+    case CMD_TAB_SORT:
+      if (manual) SortTabsNow(app);
+      return true;
+    case CMD_TAB_MOVE_LEFT:
+    case CMD_TAB_MOVE_RIGHT:
+      if (manual) MoveTabBy(app, pos, id == CMD_TAB_MOVE_LEFT ? -1 : 1);
+      return true;
+    case CMD_CTXTAB_MOVE_LEFT:
+    case CMD_CTXTAB_MOVE_RIGHT:
+      MoveTabBy(app, pos, id == CMD_CTXTAB_MOVE_LEFT ? -1 : 1);
+      return true;
+    case CMD_TAB_LOCK:
+    case CMD_CTXTAB_LOCK: ToggleTabLock(app, pos); return true;
+    case CMD_TAB_FOLDER_LOCK:
+    case CMD_CTXTAB_FOLDER_LOCK: ToggleFolderLock(app, pos); return true;
+    default: return false;  // copying the tab's path belongs to the clipboard commands
+  }
+}
+
+bool OnToolsCommand(AppContext&, uint32_t) { return false; }
+
+bool OnKeyOnlyCommand(AppContext& app, uint32_t id) {
+  switch (id) {
+    case CMD_KEY_TOGGLE_MAXIMISE:
+      SendMessageA(app.main_window, WM_SYSCOMMAND, IsZoomed(app.main_window) ? SC_RESTORE
+                                                                               : SC_MAXIMIZE, 0);
+      return true;
+    case CMD_KEY_WINDOW_SHADE: Shade(app); return true;
+    case CMD_KEY_FOCUS_ADDRESS_BAR:
+      if (app.tabs.address_bar) SetFocus(app.tabs.address_bar);
+      return true;
+    case CMD_KEY_UP_OPPOSITE: return GoUp(app, true);
+    default: return false;  // the list's own keys
+  }
+}
+
+// The close button of a pane closes the tab shown there; the active pane's switches first.
+bool OnPaneClose(AppContext& app, uint32_t id) {
+  const int pane = id == CMD_PANE_CLOSE_MAIN ? 0 : 1;
+  TabSet& set = app.tabs.set;
+  const int pos = set.SelectedPosition(pane);
+  if (pos < 0) return false;
+  if (pane == set.active_pane()) SwitchPaneNow(app);
+  const int target = set.PositionOfId(set.at(pos).id);
+  return CloseTab(app, target, true);
+}
+
+}  // namespace
+
+bool ExecuteCommand(AppContext& app, uint32_t id) {
+  if (app.tabs.set.empty() || (app.runtime & (kRtClosing | kRtContextMenuActive))) return false;
+  switch (CommandGroupOf(id, kTemplateEntries, kFavoriteEntries)) {
+    case CommandGroup::kHelp: return OnHelpCommand(app, id);
+    case CommandGroup::kFile: return OnFileCommand(app, id);
+    case CommandGroup::kView: return OnViewCommand(app, id);
+    case CommandGroup::kEdit: return OnEditCommand(app, id);
+    case CommandGroup::kTabCurrent: return OnTabCommand(app, id, app.tabs.set.current_position());
+    case CommandGroup::kTabContext: return OnTabCommand(app, id, ContextTabPosition(app));
+    case CommandGroup::kTools: return OnToolsCommand(app, id);
+    case CommandGroup::kKeyOnly: return OnKeyOnlyCommand(app, id);
+    case CommandGroup::kPaneClose: return OnPaneClose(app, id);
+    case CommandGroup::kFavorites:
+    case CommandGroup::kRestore:
+    case CommandGroup::kMinimiseAll:
+    case CommandGroup::kTemplate: return false;  // their menus and the tray come later
+    case CommandGroup::kNone: return false;
+  }
+  return false;
+}
+
+bool RunIfProgramCommand(AppContext& app, uint32_t id) {
+  if (!IsProgramCommand(id, kTemplateEntries, kFavoriteEntries)) return false;
+  return ExecuteCommand(app, id);
+}
+
+}  // namespace qm

@@ -1,0 +1,189 @@
+#include "core/main_window_messages.h"
+
+#include <commctrl.h>
+
+#include "commands/command_ids.h"
+#include "core/main_window_children.h"
+#include "core/main_window_commands.h"
+#include "core/messages.h"
+#include "tabs/address_bar.h"
+#include "tabs/panes_window.h"
+#include "tabs/tab_actions.h"
+#include "tabs/tab_row.h"
+
+namespace qm {
+namespace {
+
+constexpr LPARAM kAppCommandMouseBack = 0x80010000;
+constexpr LPARAM kAppCommandMouseForward = 0x80020000;
+
+bool address_entry_chosen = false;  // a list entry was taken while the list was down
+
+HWND CurrentList(AppContext& app) {
+  const Tab* t = app.tabs.set.current();
+  if (!t) return nullptr;
+  auto it = app.tabs.lists.find(t->id);
+  return it == app.tabs.lists.end() ? nullptr : it->second;
+}
+
+void OnAddressBarNotify(AppContext& app, int code) {
+  if (code == CBN_SELENDOK) address_entry_chosen = true;
+  if (code == CBN_SELENDCANCEL || code == CBN_DROPDOWN) address_entry_chosen = false;
+  if (code == CBN_CLOSEUP && address_entry_chosen) {
+    address_entry_chosen = false;
+    OpenChosenEntry(app);
+  }
+}
+
+}  // namespace
+
+uint32_t MergeReceivedFlag(uint32_t own, uint32_t received) {
+  return (own & kFlagRuntimeBits) | (received & ~kFlagRuntimeBits);
+}
+
+uint32_t MergeReceivedFlag6(uint32_t own, uint32_t received) {
+  return (own & ~kFlag6StoredBits) | (received & kFlag6StoredBits);
+}
+
+LRESULT OnMainCreate(AppContext& app, HWND hwnd) {
+  app.main_window = hwnd;
+  if (!CreateMainWindowChildren(app, hwnd)) return -1;
+  ReadTitleFormat(app);
+  if (app.settings.alpha < 255) {
+    SetWindowLongPtrA(hwnd, GWL_STYLE, GetWindowLongPtrA(hwnd, GWL_STYLE) | WS_CLIPCHILDREN);
+    SetOpacity(hwnd, app.settings.alpha, true);
+  }
+  if (app.settings.flag4 & kFlag4AlwaysOnTop) SetTopmost(hwnd, true);
+  return 0;
+}
+
+void OnMainSize(AppContext& app, int width, int height) {
+  if (HWND bar = app.tabs.status_bar.hwnd()) {
+    SendMessageA(bar, WM_SIZE, 0, 0);
+    app.tabs.status_bar.SetParts(app.settings.sbar_width);
+  }
+  LayoutChildren(app, width, height);
+}
+
+void OnMainActivate(AppContext& app, WPARAM state) {
+  if (LOWORD(state) == WA_INACTIVE || (app.runtime & (kRtClosing | kRtCreatingWindow))) return;
+  if (app.settings.flag4 & kFlag4AlwaysOnTop) SetTopmost(app.main_window, true);
+  if (HWND list = CurrentList(app)) SetFocus(list);
+  UpdateTitle(app);
+}
+
+bool OnMainCommand(AppContext& app, WPARAM wp, LPARAM lp) {
+  const int id = LOWORD(wp);
+  const int code = HIWORD(wp);
+  HWND from = reinterpret_cast<HWND>(lp);
+  if (from && from == app.tabs.address_bar) {
+    OnAddressBarNotify(app, code);
+    return true;
+  }
+  const int pane = PaneOfCaption(app, from);
+  if (pane >= 0) {
+    if (code == STN_CLICKED) ActivatePane(app, pane);
+    return true;
+  }
+  if (from && id != CMD_PANE_CLOSE_MAIN && id != CMD_PANE_CLOSE_SUB) return false;
+  const bool done = ExecuteCommand(app, static_cast<uint32_t>(id));
+  app.tabs.context_tab = -1;
+  return done;
+}
+
+LRESULT OnMainNotify(AppContext& app, const NMHDR& header) {
+  if (header.hwndFrom == app.tabs.tab_row) {
+    if (header.code == TCN_SELCHANGE) ActivateSelected(app);
+    if (header.code == NM_RCLICK) {
+      TCHITTESTINFO hit{};
+      GetCursorPos(&hit.pt);
+      ScreenToClient(app.tabs.tab_row, &hit.pt);
+      app.tabs.context_tab = TabCtrl_HitTest(app.tabs.tab_row, &hit);
+    }
+  }
+  return 0;
+}
+
+bool OnAppCommand(AppContext& app, LPARAM lp) {
+  if (lp == kAppCommandMouseBack) return ExecuteCommand(app, CMD_GO_BACK);
+  if (lp == kAppCommandMouseForward) return ExecuteCommand(app, CMD_GO_FORWARD);
+  return false;
+}
+
+void OnTitleDoubleClick(AppContext& app) {
+  if (app.settings.flag4 & kFlag4TitleDoubleClickMaximises)
+    ExecuteCommand(app, CMD_KEY_TOGGLE_MAXIMISE);
+  else
+    Shade(app);
+}
+
+void OnMouseWheel(AppContext& app, WPARAM wp, LPARAM lp) {
+  if (HWND list = CurrentList(app)) SendMessageA(list, WM_MOUSEWHEEL, wp, lp);
+}
+
+void AfterSysCommand(AppContext& app, WPARAM command) {
+  const WPARAM system = command & 0xFFF0;
+  if (system == SC_MAXIMIZE) RefreshTabTexts(app);
+  if (system == SC_RESTORE) Relayout(app);
+}
+
+bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+  *result = 0;
+  Settings& s = app.settings;
+  switch (msg) {
+    case UM_WORKER_DONE:
+      if (wp == 0) OnTabListed(app, static_cast<uint32_t>(lp));
+      return true;
+    case UM_DESTROY_LIST:
+      if (HWND w = reinterpret_cast<HWND>(lp); w && IsWindow(w)) DestroyWindow(w);
+      return true;
+    case UM_SET_TITLE_TO_FOLDER:
+      if (const Tab* t = app.tabs.set.current()) SetWindowTextA(app.main_window, t->path.c_str());
+      return true;
+    case UM_RESTORE_TITLE: UpdateTitle(app); return true;
+    case UM_SET_TAB_STYLE:
+      if (lp >= CMD_TAB_STYLE_NORMAL && lp <= CMD_TAB_STYLE_FLAT_BUTTONS) {
+        s.tab_style = static_cast<int>(lp - CMD_TAB_STYLE_NORMAL);
+        RefreshTabTexts(app);
+      }
+      return true;
+    case UM_SET_FLAG: {
+      app.runtime |= kRtApplyingOptions;
+      s.flag = MergeReceivedFlag(s.flag, static_cast<uint32_t>(lp));
+      RefreshTabTexts(app);
+      app.runtime &= ~kRtApplyingOptions;
+      return true;
+    }
+    case UM_SET_FLAG2:
+      s.flag2 = static_cast<uint32_t>(lp);
+      RefreshTabTexts(app);
+      return true;
+    case UM_SET_FLAG3: {
+      const uint32_t changed = s.flag3 ^ static_cast<uint32_t>(lp);
+      s.flag3 = static_cast<uint32_t>(lp);
+      if (changed & kFlag3AddressBarHidden) Relayout(app);
+      return true;
+    }
+    case UM_SET_FLAG4:
+      s.flag4 = static_cast<uint32_t>(lp);
+      SetTopmost(app.main_window, (s.flag4 & kFlag4AlwaysOnTop) != 0);
+      return true;
+    case UM_SET_FLAG5: s.flag5 = static_cast<uint32_t>(lp); return true;
+    case UM_SET_FLAG6: s.flag6 = MergeReceivedFlag6(s.flag6, static_cast<uint32_t>(lp)); return true;
+    case UM_SET_MENUFLAG: s.menu_flag = static_cast<uint32_t>(lp); return true;
+    case UM_IS_DRAGGING: *result = (app.runtime & kRtTabDrag) ? 1 : 0; return true;
+    case UM_REFRESH_STATUS:
+    case UM_SET_SETTINGS_PLACE:
+    case UM_RELOAD_SETTINGS:
+    case UM_SET_LIST_STYLE:
+    case UM_SET_COLUMNS:
+    case UM_SET_VIEW_MODE:
+    case UM_SET_SORT:
+    case UM_RELOAD_KEYS:
+    case UM_RELOAD_ICONS:
+      return true;  // what they change is not built yet
+  }
+  return false;
+}
+
+}  // namespace qm

@@ -1,0 +1,26 @@
+#pragma once
+// The address bar: a drop-down combo box whose list is the instance's history of visited
+// folders, and whose edit field opens what is typed into it.
+#include <windows.h>
+
+#include <string>
+
+namespace qm {
+
+struct AppContext;
+
+inline constexpr size_t kAddressBarLimit = 520;
+
+bool CreateAddressBar(AppContext& app, HWND parent);
+// Fills the list from the history read from the window state file.
+void LoadAddressHistory(AppContext& app);
+void AddToAddressHistory(AppContext& app, const std::string& path, bool only_if_new);
+// The edit field shows the current tab's path (unless the bar is hidden).
+void ShowAddressOfCurrentTab(AppContext& app);
+// Enter in the edit field. False when nothing was opened or run; the bar then shows the
+// current path again.
+bool OpenTyped(AppContext& app, const std::string& text);
+// An entry chosen from the dropped-down list; an entry that cannot be opened is removed.
+void OpenChosenEntry(AppContext& app);
+
+}  // namespace qm

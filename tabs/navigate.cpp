@@ -1,0 +1,120 @@
+#include "tabs/navigate.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "core/app_context.h"
+#include "core/drive_dialog.h"
+#include "resources/resource_ids.h"
+#include "settings/message_box.h"
+#include "settings/settings_store.h"
+#include "tabs/portable/navigation.h"
+#include "tabs/tab_actions.h"
+
+namespace qm {
+namespace {
+
+constexpr uint32_t kFlag4PerTabHistory = 1u << 0;
+constexpr uint32_t kFlag5NoDriveChoiceAtRoot = 1u << 2;
+
+std::string StartingFolder(const AppContext& app) {
+  const Tab* t = CurrentTab(app.tabs);
+  if (!t) return app.current_folder;
+  if (t->archive_kind != 0 && !t->inner_path.empty()) return t->inner_path;
+  return t->path;
+}
+
+bool OpenTarget(AppContext& app, const UpTarget& target, int mode) {
+  switch (target.kind) {
+    case UpTarget::kNothing: return false;
+    case UpTarget::kOpen: return OpenFolder(app, target.path, mode);
+    case UpTarget::kChooseDrive: return ChooseDriveAndOpen(app);
+    case UpTarget::kBrowseFolder:
+    case UpTarget::kBrowseNetwork: {
+      const bool network = target.kind == UpTarget::kBrowseNetwork;
+      const std::string chosen =
+          BrowseForFolder(app.main_window, target.path,
+                          network ? IDS_BROWSE_NETWORK_TITLE : IDS_BROWSE_FOLDER_TITLE, network);
+      return !chosen.empty() && OpenFolder(app, chosen, kOpenDefault);
+    }
+  }
+  return false;
+}
+
+int CALLBACK BrowseCallback(HWND w, UINT msg, LPARAM, LPARAM data) {
+  if (msg == BFFM_INITIALIZED && data) SendMessageA(w, BFFM_SETSELECTIONA, TRUE, data);
+  return 0;
+}
+
+bool StillThere(const std::string& path) { return FolderExists(path); }
+
+bool OpenHistoryEntry(AppContext& app, bool back) {
+  const bool per_tab = (app.settings.flag4 & kFlag4PerTabHistory) != 0;
+  Tab* tab = app.tabs.set.current();
+  std::optional<std::string> target = back ? GoBack(per_tab, tab, app.tabs.address)
+                                           : GoForward(per_tab, tab, app.tabs.address);
+  if (!target) return false;
+  if (per_tab && tab && !StillThere(*target)) {
+    tab->history.Prune(StillThere, tab->path, SystemPathOps());
+  }
+  return OpenFolder(app, *target, kOpenDefault);
+}
+
+}  // namespace
+
+bool GoUp(AppContext& app, bool opposite) {
+  const UpTarget target = GoUpTarget(
+      StartingFolder(app), (app.settings.flag5 & kFlag5NoDriveChoiceAtRoot) != 0,
+      SystemPathOps());
+  if (target.kind == UpTarget::kOpen) app.tabs.previous_folder_name = target.previous_name;
+  return OpenTarget(app, target, opposite ? OppositeOfDefaultMode(app.settings.flag)
+                                          : kOpenDefault);
+}
+
+bool GoRoot(AppContext& app) {
+  const bool root_exists = !app.instance_root.empty() && FolderExists(app.instance_root);
+  return OpenTarget(app, GoRootTarget(StartingFolder(app), root_exists, SystemPathOps()),
+                    kOpenDefault);
+}
+
+bool GoBackCommand(AppContext& app) { return OpenHistoryEntry(app, true); }
+bool GoForwardCommand(AppContext& app) { return OpenHistoryEntry(app, false); }
+
+std::string BrowseForFolder(HWND owner, const std::string& start, unsigned title_id,
+                            bool network) {
+  const std::string title = LoadText(title_id);
+  char display[MAX_PATH + 1] = {};
+  BROWSEINFOA bi{};
+  bi.hwndOwner = owner;
+  bi.pszDisplayName = display;
+  bi.lpszTitle = title.c_str();
+  bi.ulFlags = BIF_RETURNONLYFSDIRS;
+  bi.lpfn = BrowseCallback;
+  bi.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
+  LPITEMIDLIST root = nullptr;
+  if (network) SHGetSpecialFolderLocation(owner, CSIDL_NETWORK, &root);
+  bi.pidlRoot = root;
+  LPITEMIDLIST chosen = SHBrowseForFolderA(&bi);
+  std::string result;
+  if (chosen) {
+    char path[MAX_PATH + 1] = {};
+    if (SHGetPathFromIDListA(chosen, path)) result = path;
+    CoTaskMemFree(chosen);
+  }
+  if (root) CoTaskMemFree(root);
+  return result;
+}
+
+bool BrowseAndOpen(AppContext& app) {
+  const std::string chosen =
+      BrowseForFolder(app.main_window, StartingFolder(app), IDS_BROWSE_FOLDER_TITLE, false);
+  return !chosen.empty() && OpenFolder(app, chosen, kOpenDefault);
+}
+
+bool BrowseAndOpenNewTab(AppContext& app) {
+  const std::string chosen =
+      BrowseForFolder(app.main_window, StartingFolder(app), IDS_NEW_TAB_FOLDER_PROMPT, false);
+  return !chosen.empty() && OpenFolder(app, chosen, kOpenNewTab);
+}
+
+}  // namespace qm

@@ -1,0 +1,27 @@
+#pragma once
+// Moving the current tab through the folder tree: up, root, back and forward, and the folder
+// browser.
+#include <windows.h>
+
+#include <string>
+
+namespace qm {
+
+struct AppContext;
+
+// Up one level; `opposite` opens the parent the other way than the default.
+bool GoUp(AppContext& app, bool opposite);
+bool GoRoot(AppContext& app);
+bool GoBackCommand(AppContext& app);
+bool GoForwardCommand(AppContext& app);
+
+// The platform's folder browser titled by string `title_id`, starting at `start`; the network
+// neighbourhood as its root with `network`. Empty when nothing was chosen.
+std::string BrowseForFolder(HWND owner, const std::string& start, unsigned title_id,
+                            bool network);
+// "フォルダの参照": the chosen folder opens (mode 0).
+bool BrowseAndOpen(AppContext& app);
+// "新規タブ": the chosen folder opens in a new tab.
+bool BrowseAndOpenNewTab(AppContext& app);
+
+}  // namespace qm

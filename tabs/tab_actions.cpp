@@ -1,0 +1,566 @@
+#include "tabs/tab_actions.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "core/app_context.h"
+#include "core/instances.h"
+#include "core/messages.h"
+#include "core/portable/instance_rules.h"
+#include "folderview/system_code_page.h"
+#include "resources/resource_ids.h"
+#include "settings/message_box.h"
+#include "settings/settings_store.h"
+#include "tabs/address_bar.h"
+#include "tabs/panes_window.h"
+#include "tabs/portable/path_ops_cp.h"
+#include "tabs/portable/tab_text.h"
+#include "tabs/tab_row.h"
+#include "tabs/tab_views.h"
+
+namespace qm {
+namespace {
+
+constexpr int kLocationPassToInstance = 4;
+constexpr int kLocationNavigateListing = 5;
+constexpr int kLocationNavigateWindow = 6;
+constexpr int kLocationNewTabListing = 7;
+constexpr uint32_t kFlag4PerTabHistory = 1u << 0;
+constexpr uint32_t kFlag4DriveInTabText = 1u << 16;
+constexpr uint32_t kFlag5PerTabFilters = 1u << 4;
+
+bool KeyDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+bool KeyToggled(int vk) { return (GetKeyState(vk) & 1) != 0; }
+bool Union(const AppContext& app) { return (app.runtime & kRtUnion) != 0; }
+bool Creating(const AppContext& app) { return (app.runtime & kRtCreatingWindow) != 0; }
+bool Split(const AppContext& app) { return (app.settings.flag & kFlagSplit) != 0; }
+
+ActivateEnv MakeActivateEnv(const AppContext& app) {
+  ActivateEnv env;
+  env.split = Split(app);
+  env.flag5 = app.settings.flag5;
+  env.creating_window = Creating(app);
+  return env;
+}
+
+bool FolderOrArchive(const std::string& path) { return FolderExists(path); }
+
+CloseEnv MakeCloseEnv(const AppContext& app) {
+  CloseEnv env;
+  env.closing = (app.runtime & kRtClosing) != 0;
+  env.operation_in_progress = (app.runtime & (kRtTabOperation | kRtContextMenuActive)) != 0;
+  env.listing_workers = app.tabs.listing_workers;
+  env.split = Split(app);
+  env.flag4 = app.settings.flag4;
+  env.flag5 = app.settings.flag5;
+  env.tab_folder_exists = [](const Tab& t) { return !t.path.empty() && FolderOrArchive(t.path); };
+  env.exists = FolderOrArchive;
+  env.ops = &SystemPathOps();
+  return env;
+}
+
+HWND ListOf(const AppContext& app, uint32_t id) {
+  auto it = app.tabs.lists.find(id);
+  return it == app.tabs.lists.end() ? nullptr : it->second;
+}
+
+void DropReplacedList(AppContext& app, uint32_t id) {
+  auto it = app.tabs.replaced_lists.find(id);
+  if (it == app.tabs.replaced_lists.end()) return;
+  DestroyTabListWindow(it->second);
+  app.tabs.replaced_lists.erase(it);
+}
+
+// The windows of closed tabs go after the close; destroying them later keeps the message
+// handlers that led here from running on a window that is gone.
+void ReleaseClosedTabs(AppContext& app, const CloseReport& report) {
+  for (uint32_t id : report.closed) {
+    for (auto* lists : {&app.tabs.lists, &app.tabs.replaced_lists}) {
+      auto it = lists->find(id);
+      if (it == lists->end()) continue;
+      ShowWindow(it->second, SW_HIDE);
+      PostMessageA(app.main_window, UM_DESTROY_LIST, 0, reinterpret_cast<LPARAM>(it->second));
+      lists->erase(it);
+    }
+  }
+  if (report.close_pending) app.runtime |= kRtClosePending;
+}
+
+void AfterLastTabClosed(AppContext& app, bool activate) {
+  SyncTabRowCount(app);
+  if (!activate) {
+    PostQuitMessage(0);
+    return;
+  }
+  ShowWindow(app.main_window, SW_HIDE);
+  // Without a drive to go to the instance has nothing left to show.
+  PostMessageA(app.main_window, WM_CLOSE, 0, 0);
+}
+
+// Mirrors the outcome of any close of the model into the windows.
+bool ApplyClose(AppContext& app, bool changed, const CloseReport& report, bool activate) {
+  ReleaseClosedTabs(app, report);
+  if (report.last_tab_closed) {
+    AfterLastTabClosed(app, activate);
+    return changed;
+  }
+  SyncTabRowCount(app);
+  if (!report.closed.empty() || report.activated || report.switched_panes) {
+    SelectTabRowItem(app, app.tabs.set.current_position());
+    ActivateSelected(app);
+  }
+  RefreshTabTexts(app);
+  return changed;
+}
+
+std::string ProgramPath() {
+  char path[MAX_PATH + 1] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return path;
+}
+
+// Another instance serves the folder: hand it over, or start that instance.
+bool RouteToOtherInstance(AppContext& app, const std::string& path, const std::string& root) {
+  const CodePage& cp = SystemCodePage();
+  HWND w = nullptr;
+  if (IsUncPath(root)) {
+    w = FindNetworkInstance(app, ServerNameOf(cp, root));
+  } else {
+    w = FindInstanceWindow(app.instance, DriveKey(root[0]));
+  }
+  const bool bare_drive = IsBareDrive(path) || IsLocalRoot(path);
+  if (!w) {
+    std::string argument = bare_drive ? path.substr(0, 2) : "\"" + path + "\"";
+    if (app.tabs.set.empty()) argument = "/n " + argument;
+    const std::string program = ProgramPath();
+    ShellExecuteA(nullptr, "open", program.c_str(), argument.c_str(), nullptr, SW_SHOWNORMAL);
+  } else if (!bare_drive) {
+    if (PassText(w, UM_OPEN_FOLDER, path)) {
+      if (IsIconic(w)) SendMessageA(w, WM_SYSCOMMAND, SC_RESTORE, 0);
+      SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+      SetForegroundWindow(w);
+    } else {
+      ErrorBox(app, IDS_INSTANCE_TALK_FAILED, kLocationPassToInstance, GetLastError());
+    }
+  } else {
+    if (IsIconic(w)) SendMessageA(w, WM_SYSCOMMAND, SC_RESTORE, 0);
+    SetForegroundWindow(w);
+  }
+  if (Tab* t = app.tabs.set.current()) app.current_folder = t->path;
+  return true;
+}
+
+void RecordHistory(AppContext& app, Tab& tab) {
+  if (app.settings.flag4 & kFlag4PerTabHistory) tab.history.Record(tab.path, SystemPathOps());
+}
+
+bool OpenNewTab(AppContext& app, const std::string& path, const OpenDecision& d) {
+  TabSet& set = app.tabs.set;
+  const int previous = set.current_position();
+  Tab& tab = set.Append(path);
+  const uint32_t id = tab.id;
+  SyncTabRowCount(app);
+  HWND list = CreateTabListWindow(app, tab);
+  if (!list) {
+    CloseReport report;
+    CloseEnv env = MakeCloseEnv(app);
+    env.closing = true;  // a tab that never showed anything holds no lock
+    set.CloseTab(set.PositionOfId(id), set.count() > 1, env, report);
+    ApplyClose(app, true, report, set.count() > 0);
+    return false;
+  }
+  app.tabs.lists[id] = list;
+  const NewTabActivation a = DecideNewTabActivation(
+      set.count() == 1, Creating(app), app.settings.flag4, KeyToggled(VK_CAPITAL),
+      KeyToggled(VK_NUMLOCK), d.from_locked, app.settings.flag5, app.settings.flag6);
+  if (a.switch_panes && set.count() >= 2 && Split(app)) {
+    set.SwitchPane(app.settings.flag);
+    SelectTabRowItem(app, set.current_position());
+  }
+  if (a.activate && set.count() > 1) set.RequestActivation(id);
+  Tab* added = &set.at(set.PositionOfId(id));
+  if (!StartTabListing(app, *added)) {
+    ErrorBox(app, IDS_FOLDER_ACCESS_FAILED, kLocationNewTabListing, GetLastError());
+    CloseReport report;
+    CloseEnv env = MakeCloseEnv(app);
+    env.closing = true;
+    set.CloseTab(set.PositionOfId(id), false, env, report);
+    ApplyClose(app, true, report, false);
+    if (previous >= 0 && previous < static_cast<int>(set.count()))
+      SelectTabRowItem(app, previous);
+    return false;
+  }
+  RecordHistory(app, *added);
+  RefreshTabTexts(app);
+  if (set.count() == 1) ActivateSelected(app);
+  else UpdateTitle(app);
+  return true;
+}
+
+bool NavigateCurrentTab(AppContext& app, const std::string& path) {
+  TabSet& set = app.tabs.set;
+  Tab* tab = set.current();
+  if (!tab) return false;
+  if (tab->worker_running) return set.DeferNavigation(tab->id, path);
+  app.runtime |= kRtTabOperation;
+  const std::string old_path = tab->path;
+  const std::string old_inner = tab->inner_path;
+  const int old_kind = tab->archive_kind;
+  HWND old_list = ListOf(app, tab->id);
+  tab->path = path;
+  tab->inner_path.clear();
+  tab->archive_kind = 0;
+  HWND list = CreateTabListWindow(app, *tab);
+  bool ok = list != nullptr;
+  if (!ok) {
+    ErrorBox(app, IDS_FOLDER_ACCESS_FAILED, kLocationNavigateWindow, GetLastError());
+  } else {
+    app.tabs.lists[tab->id] = list;
+    ok = StartTabListing(app, *tab);
+    if (!ok) {
+      ErrorBox(app, IDS_FOLDER_ACCESS_FAILED, kLocationNavigateListing, GetLastError());
+      DestroyTabListWindow(list);
+    }
+  }
+  app.runtime &= ~kRtTabOperation;
+  if (!ok) {
+    tab->path = old_path;
+    tab->inner_path = old_inner;
+    tab->archive_kind = old_kind;
+    if (old_list) app.tabs.lists[tab->id] = old_list;
+    return false;
+  }
+  DropReplacedList(app, tab->id);
+  if (old_list) {
+    ShowWindow(old_list, SW_HIDE);
+    app.tabs.replaced_lists[tab->id] = old_list;
+  }
+  app.current_folder = path;
+  RecordHistory(app, *tab);
+  RefreshTabTexts(app);
+  UpdateTitle(app);
+  return true;
+}
+
+void ActivateExisting(AppContext& app, int pos, const OpenDecision& d) {
+  if (Creating(app)) return;
+  TabSet& set = app.tabs.set;
+  if (d.switch_panes_first) set.SwitchPane(app.settings.flag);
+  SelectTabRowItem(app, pos);
+  ActivateSelected(app);
+}
+
+std::string Normalised(const std::string& text) {
+  const CodePage& cp = SystemCodePage();
+  std::string path = NormalizeBareDrive(text);
+  if (!IsLocalRoot(path) && !IsUncPath(path)) TrimTrailingBackslashes(cp, path);
+  else if (path.size() > 3 && IsUncPath(path)) TrimTrailingBackslashes(cp, path);
+  return path;
+}
+
+}  // namespace
+
+const PathOps& SystemPathOps() {
+  static const PathOps ops = PathOpsFor(SystemCodePage());
+  return ops;
+}
+
+bool OpenFolder(AppContext& app, const std::string& requested, int mode) {
+  if (app.runtime & kRtContextMenuActive) return false;
+  if (!(app.runtime & kRtClosing)) app.runtime &= ~kRtClosePending;
+  const std::string path = Normalised(requested);
+  if (path.empty()) return false;
+  TabSet& set = app.tabs.set;
+  const Tab* current = set.current();
+  if (current && current->locked()) mode = kOpenFromLocked;
+
+  if (!Union(app)) {
+    const std::string root = InstanceRootOf(SystemCodePage(), path);
+    if (!root.empty() && lstrcmpiA(root.c_str(), app.instance_root.c_str()) != 0)
+      return RouteToOtherInstance(app, path, root);
+  }
+
+  if (IsIconic(app.main_window) && !Creating(app))
+    SendMessageA(app.main_window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  Unshade(app);
+
+  HCURSOR previous_cursor = SetCursor(LoadCursorA(nullptr, IDC_APPSTARTING));
+  const int existing = set.Find(path, SystemPathOps());
+  if (existing < 0) AddToAddressHistory(app, path, false);
+
+  OpenRequest r;
+  r.mode = mode;
+  r.flag = app.settings.flag;
+  r.flag3 = app.settings.flag3;
+  r.flag5 = app.settings.flag5;
+  r.flag6 = app.settings.flag6;
+  r.current_tab_locked = current && current->locked();
+  r.existing = existing;
+  r.tab_count = set.count();
+  r.creating_window = Creating(app);
+  const bool left = KeyDown(VK_LBUTTON);
+  r.ctrl_and_left_button = left && KeyDown(VK_CONTROL);
+  r.alt_and_left_button = left && KeyDown(VK_MENU);
+  const OpenDecision d = DecideOpen(r);
+
+  bool ok = true;
+  if (d.action == OpenDecision::kActivateExisting) {
+    ActivateExisting(app, existing, d);
+  } else {
+    if (d.switch_panes_first && set.SwitchPane(app.settings.flag)) {
+      SelectTabRowItem(app, set.current_position());
+      ActivateSelected(app);
+    }
+    if (!FolderExists(path)) {
+      ok = false;
+    } else if (d.action == OpenDecision::kSameTab) {
+      ok = NavigateCurrentTab(app, path);
+    } else {
+      ok = OpenNewTab(app, path, d);
+    }
+  }
+  SetCursor(previous_cursor ? previous_cursor : LoadCursorA(nullptr, IDC_ARROW));
+  return ok;
+}
+
+bool OpenStartList(AppContext& app, std::vector<std::string> list, bool at_start) {
+  const bool named = (app.runtime & kRtCommandLineFolder) != 0;
+  const int mode = (at_start && !named) ? kOpenAlwaysNew : kOpenNewTab;
+  bool first = true;
+  uint32_t first_id = 0;
+  for (const std::string& entry : list) {
+    const size_t before = app.tabs.set.count();
+    const bool ok = OpenFolder(app, entry, mode);
+    if (!ok) {
+      if (first) return false;
+      break;
+    }
+    if (first && app.tabs.set.count() > before)
+      first_id = app.tabs.set.at(app.tabs.set.count() - 1).id;
+    first = false;
+  }
+  if (at_start && named && first_id) {
+    const int pos = app.tabs.set.PositionOfId(first_id);
+    if (pos >= 0) app.tabs.set.SetCurrent(pos);
+  }
+  ApplyLockMarks(app.tabs.set, app.tabs.lock_marks, SystemPathOps());
+  app.tabs.lock_marks.clear();
+  RefreshTabTexts(app);
+  return true;
+}
+
+void ActivateSelected(AppContext& app) {
+  TabSet& set = app.tabs.set;
+  const int pos = SelectedTabRowItem(app);
+  if (pos < 0 || pos >= static_cast<int>(set.count())) return;
+  const ActivateResult result = set.Activate(pos, MakeActivateEnv(app));
+  if (result == ActivateResult::kNone || result == ActivateResult::kEmptyPath) return;
+  Tab* tab = set.current();
+  if (!tab) return;
+  DropReplacedList(app, tab->id);
+  app.current_folder = tab->path;
+  SelectTabRowItem(app, set.current_position());
+  HWND list = ListOf(app, tab->id);
+  if (list && GetForegroundWindow() == app.main_window) SetFocus(list);
+  RefreshTabTexts(app);
+  UpdateTitle(app);
+}
+
+bool CloseTab(AppContext& app, int pos, bool activate) {
+  CloseReport report;
+  const bool closed = app.tabs.set.CloseTab(pos, activate, MakeCloseEnv(app), report);
+  ApplyClose(app, closed, report, activate);
+  if (activate && !report.last_tab_closed) ShowAddressOfCurrentTab(app);
+  return closed;
+}
+
+bool CloseMany(AppContext& app, MultiClose which, int pos) {
+  TabSet& set = app.tabs.set;
+  CloseReport report;
+  const CloseEnv env = MakeCloseEnv(app);
+  bool changed = false;
+  switch (which) {
+    case MultiClose::kOthers: changed = set.CloseOthers(pos, env, report); break;
+    case MultiClose::kLeft: changed = set.CloseLeftOf(pos, env, report); break;
+    case MultiClose::kRight: changed = set.CloseRightOf(pos, env, report); break;
+    case MultiClose::kContained: changed = set.CloseContained(pos, env, report); break;
+    case MultiClose::kAbove: changed = set.CloseAbove(pos, env, report); break;
+  }
+  return ApplyClose(app, changed, report, true);
+}
+
+bool CloseAll(AppContext& app, bool activate) {
+  if (!activate) ShowWindow(app.main_window, SW_HIDE);
+  CloseReport report;
+  const bool changed = app.tabs.set.CloseAll(activate, MakeCloseEnv(app), report);
+  return ApplyClose(app, changed, report, activate);
+}
+
+void NextTab(AppContext& app) {
+  TabSet& set = app.tabs.set;
+  if (set.count() < 2) return;
+  SelectTabRowItem(app, set.NextPosition(set.current_position()));
+  ActivateSelected(app);
+}
+
+void PreviousTab(AppContext& app) {
+  TabSet& set = app.tabs.set;
+  if (set.count() < 2) return;
+  SelectTabRowItem(app, set.PreviousPosition(set.current_position()));
+  ActivateSelected(app);
+}
+
+void MoveTabBy(AppContext& app, int pos, int delta) {
+  TabSet& set = app.tabs.set;
+  const int to = pos + delta;
+  if (pos < 0 || to < 0 || to >= static_cast<int>(set.count())) return;
+  set.MoveTab(pos, to);
+  RefreshTabTexts(app);
+}
+
+void SortTabsNow(AppContext& app) {
+  auto compare = [](const std::string& a, const std::string& b) {
+    return lstrcmpA(a.c_str(), b.c_str());
+  };
+  if (app.tabs.set.SortTabs(compare, SystemPathOps())) {
+    app.tabs.set.FixOtherTab();
+    RefreshTabTexts(app);
+  }
+}
+
+void ToggleTabLock(AppContext& app, int pos) {
+  app.tabs.set.ToggleTabLock(pos);
+  RefreshTabTexts(app);
+}
+
+void ToggleFolderLock(AppContext& app, int pos) {
+  if (app.tabs.set.ToggleFolderLock(pos, app.settings.flag)) RefreshTabTexts(app);
+}
+
+void RefreshTabTexts(AppContext& app) {
+  TabSet& set = app.tabs.set;
+  set.FixOtherTab();
+  SyncTabRowCount(app);
+  TabLabelOptions options;
+  options.add_drive = Union(app) && (app.settings.flag4 & kFlag4DriveInTabText);
+  options.flag2 = app.settings.flag2;
+  options.flag5 = app.settings.flag5;
+  for (size_t i = 0; i < set.count(); ++i) {
+    Tab& tab = set.at(i);
+    TabLabel label = MakeTabLabel(tab, options, SystemPathOps());
+    if (label.dead) {
+      tab.flags |= kTabDead;
+      continue;
+    }
+    tab.text = label.text;
+    SetTabRowItem(app, static_cast<int>(i), label);
+  }
+  SelectTabRowItem(app, set.current_position());
+  Relayout(app);
+}
+
+void ReadTitleFormat(AppContext& app) {
+  std::string format = app.settings.tit_format;
+  if (format.empty()) format = LoadText(IDS_DEFAULT_TITLE_FORMAT);
+  if (format.size() > kTitleFormatMax) format.resize(kTitleFormatMax);
+  app.tabs.title_format =
+      ParseTitleFormat(format, [](unsigned char b) { return IsDBCSLeadByte(b) != 0; });
+}
+
+void UpdateTitle(AppContext& app) {
+  if (!app.main_window) return;
+  ShowAddressOfCurrentTab(app);
+  const Tab* tab = app.tabs.set.current();
+  if (!tab) return;
+  if (app.tabs.title_format.pieces.empty()) ReadTitleFormat(app);
+  const PathOps& ops = SystemPathOps();
+  const bool per_tab = (app.settings.flag5 & kFlag5PerTabFilters) != 0;
+  const std::string mask = per_tab ? tab->filter_mask : app.settings.window.filter_mask;
+  const std::string shown_mask = (mask == "*.*" || mask == "*") ? std::string() : mask;
+  std::string name = IsLocalRoot(tab->path) ? tab->path : ops.name_part(tab->path);
+  if (name.empty()) name = tab->path;
+  TitleValues v;
+  v[static_cast<int>(TitleToken::kProduct)] = LoadText(IDS_PRODUCT_NAME);
+  v[static_cast<int>(TitleToken::kDrive)] = DriveOrServer(tab->path, ops);
+  v[static_cast<int>(TitleToken::kFullPath)] = tab->path;
+  v[static_cast<int>(TitleToken::kFullPathFilter)] = WithFilter(tab->path, shown_mask);
+  v[static_cast<int>(TitleToken::kFolder)] = name;
+  v[static_cast<int>(TitleToken::kFolderFilter)] = WithFilter(name, shown_mask);
+  v[static_cast<int>(TitleToken::kStatus)] =
+      StatusMarks(false, app.settings.flag4, KeyToggled(VK_CAPITAL), KeyToggled(VK_NUMLOCK));
+  const std::string title = ExpandTitle(app.tabs.title_format, v);
+  SetWindowTextA(app.main_window, title.c_str());
+  AddToAddressHistory(app, tab->path, true);
+}
+
+void OnTabListed(AppContext& app, uint32_t tab_id) {
+  TabSet& set = app.tabs.set;
+  const int pos = set.PositionOfId(tab_id);
+  if (pos < 0) return;
+  if (auto pending = set.TakePendingNavigation()) {
+    if (set.PositionOfId(pending->first) == set.current_position())
+      NavigateCurrentTab(app, pending->second);
+  }
+  if (set.CompletePendingActivation(tab_id, MakeActivateEnv(app)) != ActivateResult::kNone) {
+    SelectTabRowItem(app, set.current_position());
+    ActivateSelected(app);
+  }
+  if (app.settings.tab_max > 0 && set.count() > app.settings.tab_max) {
+    CloseReport report;
+    const size_t closed = set.EnforceTabMax(app.settings.tab_max, tab_id, MakeCloseEnv(app),
+                                            report);
+    if (closed) ApplyClose(app, true, report, true);
+  }
+  if (app.tabs.restore_pending && !(app.runtime & kRtCommandLineFolder)) {
+    app.tabs.restore_pending = false;
+    if (ApplyRestoredPanes(set, app.tabs.restored, Split(app), SystemPathOps())) {
+      SelectTabRowItem(app, set.current_position());
+      ActivateSelected(app);
+    }
+  }
+  if (!app.tabs.first_shown) {
+    app.tabs.first_shown = true;
+    ShowWithPlacement(app);
+    UpdateTitle(app);
+  }
+  RefreshTabTexts(app);
+}
+
+void OpenRequestedTabs(AppContext& app) {
+  std::vector<std::string> requests;
+  requests.swap(app.tab_requests);
+  for (const std::string& folder : requests) OpenFolder(app, folder, kOpenNewTab);
+}
+
+void InstallTabSetSaving(AppContext& app) {
+  app.settings.collect_tabs = [](const AppContext& a, WindowState* state) {
+    if (a.settings.flag & (1u << 17)) return;  // tabs are not kept
+    const SavedTabSet saved = SaveTabSet(a.tabs.set);
+    state->tabs.clear();
+    for (const SavedTab& t : saved.tabs) state->tabs.push_back({t.path, t.filter, t.locked});
+    state->main_tab = saved.main_tab;
+    state->sub_tab = saved.has_sub_tab ? saved.sub_tab : std::string();
+    state->act_win = saved.act_win;
+    state->history = a.tabs.address.EntriesToSave(a.settings.window.hist_max);
+  };
+  // The saved panes and locks come back once the restored tabs are listed.
+  const WindowState& w = app.settings.window;
+  SavedTabSet& r = app.tabs.restored;
+  r.main_tab = w.main_tab;
+  r.sub_tab = w.sub_tab;
+  r.has_sub_tab = !w.sub_tab.empty();
+  r.act_win = w.act_win;
+  for (const TabEntry& t : w.tabs) {
+    r.tabs.push_back({t.folder, t.filter, t.locked});
+    if (t.locked) app.tabs.lock_marks.push_back(t.folder);
+  }
+  app.tabs.restore_pending = !w.main_tab.empty();
+}
+
+int ContextTabPosition(const AppContext& app) {
+  const int n = static_cast<int>(app.tabs.set.count());
+  if (app.tabs.context_tab >= 0 && app.tabs.context_tab < n) return app.tabs.context_tab;
+  return app.tabs.set.current_position();
+}
+
+}  // namespace qm

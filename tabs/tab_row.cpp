@@ -1,0 +1,103 @@
+#include "tabs/tab_row.h"
+
+#include <commctrl.h>
+
+#include "core/app_context.h"
+#include "settings/portable/settings_values.h"
+
+namespace qm {
+
+DWORD TabRowStyle(int tab_style, uint32_t flag3, uint32_t tab_width, size_t tab_count,
+                  bool at_bottom) {
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_TOOLTIPS | TCS_MULTILINE |
+                TCS_RAGGEDRIGHT | TCS_HOTTRACK | TCS_FOCUSNEVER;
+  if (tab_style != kTabStyleNormal) style |= TCS_BUTTONS;
+  if (tab_style == kTabStyleFlat) style |= TCS_FLATBUTTONS;
+  if (flag3 & kFlag3TabFixedSize) {
+    style |= TCS_FORCELABELLEFT;
+    if (tab_width > 0) style |= TCS_FIXEDWIDTH;
+  }
+  if (flag3 & kFlag3TabSingleLine) style &= ~TCS_MULTILINE;
+  // Only plain tabs can hang below the panes; buttons are only placed there.
+  if (tab_style == kTabStyleNormal && at_bottom) style |= TCS_BOTTOM;
+  if ((flag3 & kFlag3TabJustified) && tab_count >= 2) style &= ~TCS_RAGGEDRIGHT;
+  return style;
+}
+
+bool CreateTabRow(AppContext& app, HWND parent) {
+  const Settings& s = app.settings;
+  const DWORD style = TabRowStyle(s.tab_style, s.flag3, s.tab_width, 0,
+                                  (s.flag3 & kFlag3TabBottom) != 0);
+  HWND row = CreateWindowExA(0, WC_TABCONTROLA, "", style, 0, 0, 0, 0, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdTabRow)),
+                             app.instance, nullptr);
+  if (!row) return false;
+  app.tabs.tab_row = row;
+  SendMessageA(row, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+  if (s.flag3 & kFlag3TabFixedSize)
+    TabCtrl_SetItemSize(row, static_cast<int>(s.tab_width), static_cast<int>(s.tab_height));
+  if (s.tab_style == kTabStyleFlat && !(s.flag3 & kFlag3TabNoSeparators))
+    TabCtrl_SetExtendedStyle(row, TCS_EX_FLATSEPARATORS);
+  app.tabs.tab_tooltip = TabCtrl_GetToolTips(row);
+  return true;
+}
+
+void ApplyTabRowStyle(AppContext& app, bool at_bottom) {
+  HWND row = app.tabs.tab_row;
+  if (!row) return;
+  const Settings& s = app.settings;
+  const DWORD wanted = TabRowStyle(s.tab_style, s.flag3, s.tab_width, app.tabs.set.count(),
+                                   at_bottom);
+  const DWORD now = static_cast<DWORD>(GetWindowLongPtrA(row, GWL_STYLE));
+  if ((now & ~WS_VISIBLE) != (wanted & ~WS_VISIBLE))
+    SetWindowLongPtrA(row, GWL_STYLE, (wanted & ~WS_VISIBLE) | (now & WS_VISIBLE));
+  const DWORD ex = (s.tab_style == kTabStyleFlat && !(s.flag3 & kFlag3TabNoSeparators))
+                       ? TCS_EX_FLATSEPARATORS : 0;
+  TabCtrl_SetExtendedStyle(row, ex);
+}
+
+void SyncTabRowCount(AppContext& app) {
+  HWND row = app.tabs.tab_row;
+  if (!row) return;
+  const int wanted = static_cast<int>(app.tabs.set.count());
+  int n = TabCtrl_GetItemCount(row);
+  while (n > wanted) TabCtrl_DeleteItem(row, --n);
+  while (n < wanted) {
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>("");
+    SendMessageA(row, TCM_INSERTITEMA, n++, reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+void SetTabRowItem(AppContext& app, int pos, const TabLabel& label) {
+  HWND row = app.tabs.tab_row;
+  if (!row) return;
+  TCITEMA item{};
+  item.mask = TCIF_TEXT | TCIF_IMAGE;
+  item.pszText = const_cast<char*>(label.text.c_str());
+  item.iImage = label.image;
+  SendMessageA(row, TCM_SETITEMA, pos, reinterpret_cast<LPARAM>(&item));
+  SendMessageA(row, TCM_HIGHLIGHTITEM, pos, MAKELPARAM(label.highlight ? TRUE : FALSE, 0));
+}
+
+void SelectTabRowItem(AppContext& app, int pos) {
+  if (app.tabs.tab_row && TabCtrl_GetCurSel(app.tabs.tab_row) != pos)
+    TabCtrl_SetCurSel(app.tabs.tab_row, pos);
+}
+
+int SelectedTabRowItem(const AppContext& app) {
+  return app.tabs.tab_row ? TabCtrl_GetCurSel(app.tabs.tab_row) : -1;
+}
+
+int TabRowHeight(const AppContext& app, int width) {
+  HWND row = app.tabs.tab_row;
+  if (!row || TabCtrl_GetItemCount(row) == 0) return 0;
+  // The display rectangle of a window of the row's width tells how much the items take.
+  RECT r = {0, 0, width, 1000};
+  TabCtrl_AdjustRect(row, FALSE, &r);
+  const int height = 1000 - (r.bottom - r.top);
+  return height > 0 ? height : 0;
+}
+
+}  // namespace qm

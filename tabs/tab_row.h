@@ -1,0 +1,37 @@
+#pragma once
+// The tab row: a tab control with tooltips that mirrors the tab set item for item.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "tabs/portable/tab_text.h"
+
+namespace qm {
+
+struct AppContext;
+
+// Tab row look from the TabStyle setting and the Flag3 modifiers.
+inline constexpr uint32_t kFlag3TabFixedSize = 1u << 21;
+inline constexpr uint32_t kFlag3TabSingleLine = 1u << 26;
+inline constexpr uint32_t kFlag3TabJustified = 1u << 27;
+inline constexpr uint32_t kFlag3TabNoSeparators = 1u << 28;
+inline constexpr uint32_t kFlag3TabBottom = 1u << 31;
+
+// The control styles for a style name, the modifiers and the number of tabs.
+DWORD TabRowStyle(int tab_style, uint32_t flag3, uint32_t tab_width, size_t tab_count,
+                  bool at_bottom);
+
+bool CreateTabRow(AppContext& app, HWND parent);
+// Re-applies the styles (after a style command or a change of the tab count).
+void ApplyTabRowStyle(AppContext& app, bool at_bottom);
+
+// Item count follows the tab set; texts, images and highlights follow the labels.
+void SyncTabRowCount(AppContext& app);
+void SetTabRowItem(AppContext& app, int pos, const TabLabel& label);
+void SelectTabRowItem(AppContext& app, int pos);
+int SelectedTabRowItem(const AppContext& app);
+// The row's height for its items at the given width.
+int TabRowHeight(const AppContext& app, int width);
+
+}  // namespace qm

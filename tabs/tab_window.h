@@ -1,0 +1,69 @@
+#pragma once
+// The window side of the tab set: the model of open tabs and the children of the main window
+// that mirror it (tab row, address bar, pane captions and close buttons, status bar, the list
+// window of each tab). One record per instance, the `tabs` member of the AppContext.
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "folderview/status_bar.h"
+#include "tabs/portable/tab_history.h"
+#include "tabs/portable/tab_set.h"
+#include "tabs/portable/tab_state.h"
+#include "tabs/portable/title_format.h"
+
+namespace qm {
+
+// Control identifiers of the main window's children. The pane close buttons carry the numbers
+// of their commands so that a click arrives as that command.
+constexpr int kIdAddressBar = 1001;
+constexpr int kIdCaptionMain = 1002;
+constexpr int kIdCaptionSub = 1003;
+constexpr int kIdTabRow = 1004;
+constexpr int kIdStatusBar = 1005;
+constexpr int kIdFirstList = 2000;
+
+struct TabWindowState {
+  TabSet set;
+  AddressHistory address;
+  TitleFormat title_format;
+
+  HWND tab_row = nullptr;
+  HWND tab_tooltip = nullptr;
+  HWND address_bar = nullptr;
+  HWND address_edit = nullptr;
+  WNDPROC address_bar_proc = nullptr;   // the combo box's own procedure
+  WNDPROC address_edit_proc = nullptr;  // its edit field's own procedure
+  HWND caption[2] = {nullptr, nullptr};
+  HWND close_button[2] = {nullptr, nullptr};
+  HWND service_window = nullptr;
+  StatusBar status_bar;
+
+  // The list window of each tab by tab id, and the one it replaced after navigating in place.
+  std::map<uint32_t, HWND> lists;
+  std::map<uint32_t, HWND> replaced_lists;
+  int next_list_id = kIdFirstList;
+
+  // The restored set waits for the first listing before its panes are applied.
+  SavedTabSet restored;
+  bool restore_pending = false;
+  std::vector<std::string> lock_marks;  // saved with ">": locked again once open
+
+  int listing_workers = 0;     // tabs whose listing worker runs
+  bool first_shown = false;    // the main window was shown after the first listing
+  int normal_height = 0;       // window shade
+  int shade_height = 0;
+  std::string previous_folder_name;  // left by the latest move up
+  int context_tab = -1;        // the tab a tab menu or tab-row mouse command was made for
+};
+
+// The current tab of a set seen read-only.
+inline const Tab* CurrentTab(const TabWindowState& tabs) {
+  const int pos = tabs.set.current_position();
+  return pos >= 0 ? &tabs.set.at(static_cast<size_t>(pos)) : nullptr;
+}
+
+}  // namespace qm
