@@ -17,6 +17,8 @@ class OpenQueue {
   // The collected folders in arrival order; the queue is empty afterwards.
   std::vector<std::string> TakeBatch();
   bool empty() const { return folders_.empty(); }
+  // The folders of the batch being collected, in arrival order.
+  const std::vector<std::string>& folders() const { return folders_; }
 
  private:
   std::vector<std::string> folders_;

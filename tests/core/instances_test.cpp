@@ -56,9 +56,10 @@ void Pump(DWORD ms) {
   }
 }
 
-// Pumps until the window's tab requests reach `count` (or a generous limit passes).
-void PumpUntilRequests(AppContext& app, size_t count) {
-  for (int i = 0; i < 200 && app.tab_requests.size() < count; ++i) Pump(20);
+// Pumps until the collected batch has been handed on to the tab set (or a generous limit
+// passes).
+void PumpUntilBatchTaken(AppContext& app) {
+  for (int i = 0; i < 200 && !app.open_queue.empty(); ++i) Pump(20);
 }
 
 TEST(Instances, TextsCrossByCarrierWindows) {
@@ -85,20 +86,19 @@ TEST(Instances, HandedOverFoldersQueueInArrivalOrder) {
   for (const std::string& f : {std::string("C:\\one"), std::string("C:\\two three"),
                                std::string("C:\\\x95\\"), long_path})
     ASSERT_TRUE(PassText(c.window(), UM_OPEN_FOLDER, f));
-  // Nothing opens while the folders keep coming; they open together after a quiet tick.
-  EXPECT_TRUE(c.app().tab_requests.empty());
-  PumpUntilRequests(c.app(), 4);
-  ASSERT_EQ(c.app().tab_requests.size(), 4u);
-  EXPECT_EQ(c.app().tab_requests[0], "C:\\one");
-  EXPECT_EQ(c.app().tab_requests[1], "C:\\two three");
-  EXPECT_EQ(c.app().tab_requests[2], "C:\\\x95\\");
-  // The receiver's buffer holds 519 characters.
-  EXPECT_EQ(c.app().tab_requests[3], long_path.substr(0, 519));
+  // The folders wait in arrival order while they keep coming; the receiver's buffer holds
+  // 519 characters.
+  const std::vector<std::string> batch = {"C:\\one", "C:\\two three", "C:\\\x95\\",
+                                          long_path.substr(0, 519)};
+  EXPECT_EQ(c.app().open_queue.folders(), batch);
+  // After a quiet tick the whole batch goes on to the tab set at once.
+  PumpUntilBatchTaken(c.app());
+  EXPECT_TRUE(c.app().open_queue.empty());
   // A later folder starts a batch of its own.
   ASSERT_TRUE(PassText(c.window(), UM_OPEN_FOLDER, "C:\\later"));
-  PumpUntilRequests(c.app(), 5);
-  ASSERT_EQ(c.app().tab_requests.size(), 5u);
-  EXPECT_EQ(c.app().tab_requests[4], "C:\\later");
+  EXPECT_EQ(c.app().open_queue.folders(), std::vector<std::string>{"C:\\later"});
+  PumpUntilBatchTaken(c.app());
+  EXPECT_TRUE(c.app().open_queue.empty());
 }
 
 TEST(Instances, NetworkInstancesAreFoundByServerUpToTheFirstGap) {
@@ -183,8 +183,8 @@ TEST(Instances, DecideInstanceHandsOverToTheRunningWindow) {
     EXPECT_FALSE(DecideInstance(app, argument, SW_SHOWNORMAL));
     EXPECT_FALSE(app.owns_mutex);
     EXPECT_FALSE(app.mutex.valid());
-    PumpUntilRequests(running.app(), 1);
-    EXPECT_EQ(running.app().tab_requests, std::vector<std::string>{folder});
+    EXPECT_EQ(running.app().open_queue.folders(), std::vector<std::string>{folder});
+    PumpUntilBatchTaken(running.app());
   }
   // Overlong and broken arguments: a path that is too long falls back to its folder, and
   // nothing usable ends the start without taking a mutex.
