@@ -1,0 +1,310 @@
+// The tab row, panes and navigation of a running window, driven from outside like a user.
+#include "e2e_support.h"
+
+#include "core/messages.h"
+
+namespace {
+
+using namespace qmt;
+
+constexpr const char* kClassZ = "QMClassWindowZ";
+constexpr unsigned kFlagDefault = 0x400000;
+constexpr unsigned kSameTab = 0x4;
+
+std::string IniValue(const std::string& file, const char* section, const char* key) {
+  char value[600] = {};
+  GetPrivateProfileStringA(section, key, "\x01", value, sizeof value, file.c_str());
+  return value;
+}
+
+// A program folder whose settings need no first-start choice, with extra [Config] lines.
+struct Prepared {
+  Prepared(Sandbox& box, const std::string& config) : box(box) {
+    box.WriteFile(box.program_dir() + "\\qm.ini", "[IniDir]\r\nDirPlaceID=24576\r\n");
+    data = box.program_dir() + "\\QM_Data";
+    CreateDirectoryA(data.c_str(), nullptr);
+    box.WriteFile(data + "\\qm.ini", "[Config]\r\nUnion=0\r\n" + config);
+  }
+  Sandbox& box;
+  std::string data;
+};
+
+struct Running {
+  HWND main = nullptr;
+  HWND row = nullptr;
+};
+
+Running StartWith(Sandbox& box, const std::string& args, size_t tabs) {
+  Running r;
+  box.Start(args);
+  r.main = WaitWindow(kClassZ, "", kStartLimit);
+  if (!r.main) return r;
+  WaitUntil([&] { return IsWindowVisible(r.main) != 0; }, kStartLimit);
+  auto rows = ChildrenByClass(r.main, "SysTabControl32");
+  if (!rows.empty()) r.row = rows[0];
+  WaitUntil([&] { return r.row && TabItems(r.row).items.size() == tabs; }, kStepLimit);
+  return r;
+}
+
+std::string Quoted(const std::string& a) { return "\"" + a + "\""; }
+
+bool TabsAre(HWND row, const std::vector<std::string>& items, int selected) {
+  return WaitUntil([&] {
+    const TabRow t = TabItems(row);
+    return t.items == items && t.selected == selected;
+  }, kStepLimit);
+}
+
+std::string Describe(HWND row) {
+  const TabRow t = TabItems(row);
+  std::string out;
+  for (size_t i = 0; i < t.items.size(); ++i)
+    out += (static_cast<int>(i) == t.selected ? "*" : " ") + Utf8(t.items[i]);
+  return out;
+}
+
+int VisibleOfClass(HWND main, const std::string& cls) {
+  int n = 0;
+  for (HWND w : ChildrenByClass(main, cls))
+    if (GetParent(w) == main && IsWindowVisible(w)) ++n;
+  return n;
+}
+
+void Close(Sandbox& box, HWND main) {
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  QM_STEP(box, WaitGone(main, kStepLimit), "window closes");
+}
+
+TEST(TabsWindow, ThreeFoldersGiveThreeTabsTheFirstCurrentAndTheTitleFollowsTheFormat) {
+  Sandbox box("tabs_three");
+  Prepared prep(box, "");
+  const std::string a = box.MakeDir("x\\alpha"), b = box.MakeDir("x\\beta & co"),
+                    c = box.MakeDir("x\\gamma");
+  Running r = StartWith(box, Quoted(a) + " " + Quoted(b) + " " + Quoted(c) + " Z:\\", 4);
+  QM_STEP(box, r.row != nullptr, "tab row exists");
+  QM_STEP(box, TabsAre(r.row, {"alpha", "beta && co", "gamma", "Z:\\"}, 0), Describe(r.row));
+  EXPECT_EQ(WindowTitle(r.main), a + "  [Quillmark]");
+  PostCommand(r.main, 32786);  // next
+  QM_STEP(box, TabsAre(r.row, {"alpha", "beta && co", "gamma", "Z:\\"}, 1), Describe(r.row));
+  EXPECT_EQ(WindowTitle(r.main), b + "  [Quillmark]");
+  PostCommand(r.main, 32787);  // previous
+  PostCommand(r.main, 32787);  // previous wraps round to the last tab
+  QM_STEP(box, TabsAre(r.row, {"alpha", "beta && co", "gamma", "Z:\\"}, 3), Describe(r.row));
+  EXPECT_EQ(WindowTitle(r.main), "Z:\\  [Quillmark]");
+  Close(box, r.main);
+}
+
+// Closing the current tab at position 2 of 5 under each rule of Flag4 bits 8 and 9.
+TEST(TabsWindow, ClosingTheCurrentTabPicksTheTabItsRuleNames) {
+  struct Case { unsigned flag4; int selected; const char* current; };
+  const Case cases[] = {
+      {0x000, 2, "d"},  // the same position
+      {0x100, 1, "b"},  // left
+      {0x200, 3, "e"},  // right: position 4 before the close, 3 after it
+      {0x300, 0, "x"},  // parent: the tab that shows the closed tab's parent folder
+  };
+  for (const Case& c : cases) {
+    Sandbox box("tabs_close_rule");
+    Prepared prep(box, "Flag4=" + std::to_string(c.flag4) + "\r\n");
+    std::string args;
+    args = Quoted(box.MakeDir("x")) + " ";
+    for (const char* n : {"b", "c", "d", "e"})
+      args += Quoted(box.MakeDir(std::string("x\\") + n)) + " ";
+    Running r = StartWith(box, args, 5);
+    QM_STEP(box, r.row != nullptr, "five tabs");
+    PostCommand(r.main, 32786);
+    PostCommand(r.main, 32786);
+    QM_STEP(box, TabsAre(r.row, {"x", "b", "c", "d", "e"}, 2), Describe(r.row));
+    PostCommand(r.main, 32784);
+    QM_STEP(box, WaitUntil([&] { return TabItems(r.row).items.size() == 4; }, kStepLimit),
+            "one tab fewer");
+    const TabRow t = TabItems(r.row);
+    EXPECT_EQ(t.items, (std::vector<std::string>{"x", "b", "d", "e"})) << c.flag4;
+    ASSERT_GE(t.selected, 0);
+    EXPECT_EQ(t.selected, c.selected) << "Flag4=" << c.flag4;
+    EXPECT_EQ(t.items[t.selected], c.current) << "Flag4=" << c.flag4;
+    Close(box, r.main);
+  }
+}
+
+TEST(TabsWindow, ALockedTabRefusesToCloseAndOpensFoldersInNewTabs) {
+  Sandbox box("tabs_lock");
+  Prepared prep(box, "Flag=" + std::to_string(kFlagDefault | kSameTab) + "\r\n");
+  const std::string a = box.MakeDir("x\\a"), b = box.MakeDir("x\\b"), c = box.MakeDir("x\\c");
+  Running r = StartWith(box, Quoted(a) + " " + Quoted(b) + " " + Quoted(c), 3);
+  QM_STEP(box, r.row != nullptr, "three tabs");
+  PostCommand(r.main, 32918);  // lock the current tab
+  PostCommand(r.main, 32784);  // close it: refused
+  PostCommand(r.main, 32785);  // close the others
+  QM_STEP(box, TabsAre(r.row, {"a"}, 0), Describe(r.row));
+  PostCommand(r.main, 32801);  // up one level from the locked tab: a new tab, a stays
+  QM_STEP(box, WaitUntil([&] { return TabItems(r.row).items.size() == 2; }, kStepLimit),
+          "up from a locked tab opened a new tab: " + Describe(r.row));
+  EXPECT_EQ(TabItems(r.row).items, (std::vector<std::string>{"a", "x"}));
+  Close(box, r.main);
+}
+
+TEST(TabsWindow, SplitShowsTwoListsWithCaptionsAndSwitchAndSwapMoveTheCurrentTab) {
+  Sandbox box("tabs_split");
+  Prepared prep(box, "");
+  const std::string a = box.MakeDir("a"), b = box.MakeDir("b"), c = box.MakeDir("c");
+  Running r = StartWith(box, Quoted(a) + " " + Quoted(b) + " " + Quoted(c), 3);
+  QM_STEP(box, r.row != nullptr, "three tabs");
+  EXPECT_EQ(VisibleOfClass(r.main, "SysListView32"), 1);
+  EXPECT_EQ(VisibleOfClass(r.main, "Static"), 0);
+  PostCommand(r.main, 32818);  // split left/right
+  QM_STEP(box, WaitUntil([&] { return VisibleOfClass(r.main, "SysListView32") == 2; },
+                         kStepLimit), "two lists after the split");
+  std::vector<std::string> captions;
+  for (HWND w : ChildrenByClass(r.main, "Static"))
+    if (IsWindowVisible(w)) captions.push_back(WindowTitle(w));
+  // The main pane shows the current tab, the sub pane the other tab.
+  EXPECT_EQ(captions, (std::vector<std::string>{a, b}));
+  PostCommand(r.main, 32819);  // switch: the sub pane's tab becomes current
+  QM_STEP(box, TabsAre(r.row, {"a", "b", "c"}, 1), Describe(r.row));
+  EXPECT_EQ(WindowTitle(r.main), b + "  [Quillmark]");
+  PostCommand(r.main, 32819);  // and back
+  QM_STEP(box, TabsAre(r.row, {"a", "b", "c"}, 0), Describe(r.row));
+  PostCommand(r.main, 32817);  // swap: the other tab comes to the active pane
+  QM_STEP(box, TabsAre(r.row, {"a", "b", "c"}, 1), Describe(r.row));
+  PostCommand(r.main, 32818);  // join
+  QM_STEP(box, WaitUntil([&] { return VisibleOfClass(r.main, "SysListView32") == 1; },
+                         kStepLimit), "one list after joining");
+  Close(box, r.main);
+}
+
+// Up, root, back and forward in the same tab, with the instance's and the tab's own history.
+TEST(TabsWindow, UpRootBackAndForwardInBothHistoryModes) {
+  struct Case { unsigned flag4; const char* after_back; const char* after_forward; };
+  const Case cases[] = {
+      {0, "up", "up"},    // the address bar list: going back to up drops the newer entries
+      {1, "up", "Z:\\"},  // per-tab history keeps the forward entry
+  };
+  for (const Case& c : cases) {
+    Sandbox box("tabs_history");
+    Prepared prep(box, "Flag=" + std::to_string(kFlagDefault | kSameTab) + "\r\nFlag4=" +
+                           std::to_string(c.flag4) + "\r\n");
+    const std::string deep = box.MakeDir("up\\deep");
+    Running r = StartWith(box, Quoted(deep), 1);
+    QM_STEP(box, TabsAre(r.row, {"deep"}, 0), Describe(r.row));
+    PostCommand(r.main, 32801);
+    QM_STEP(box, TabsAre(r.row, {"up"}, 0), "up: " + Describe(r.row));
+    PostCommand(r.main, 32802);
+    QM_STEP(box, TabsAre(r.row, {"Z:\\"}, 0), "root: " + Describe(r.row));
+    PostCommand(r.main, 32886);
+    QM_STEP(box, TabsAre(r.row, {c.after_back}, 0), "back: " + Describe(r.row));
+    PostCommand(r.main, 32887);
+    QM_STEP(box, TabsAre(r.row, {c.after_forward}, 0), "forward: " + Describe(r.row));
+    Close(box, r.main);
+  }
+}
+
+HWND AddressEdit(HWND main) {
+  auto combos = ChildrenByClass(main, "ComboBox");
+  if (combos.empty()) return nullptr;
+  auto edits = ChildrenByClass(combos[0], "Edit");
+  return edits.empty() ? nullptr : edits[0];
+}
+
+void Type(HWND edit, const std::string& text) {
+  SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST(TabsWindow, TypedAddressesOpenFoldersRestoreBadTextAndRunPrograms) {
+  Sandbox box("tabs_typed");
+  Prepared prep(box, "Flag=" + std::to_string(kFlagDefault | kSameTab) + "\r\n");
+  const std::string a = box.MakeDir("a"), b = box.MakeDir("b");
+  Running r = StartWith(box, Quoted(a), 1);
+  HWND edit = AddressEdit(r.main);
+  QM_STEP(box, edit != nullptr, "address bar edit field");
+  EXPECT_EQ(WindowTitle(edit), a);
+  Type(edit, b + "\\");
+  QM_STEP(box, TabsAre(r.row, {"b"}, 0), "typed folder: " + Describe(r.row));
+  Type(edit, b + "\\no:such");
+  QM_STEP(box, WaitUntil([&] { return WindowTitle(edit) == b; }, kStepLimit),
+          "a text that is no valid name gives the current path back");
+  // A batch file in the current folder runs there and leaves its mark.
+  box.WriteFile(b + "\\mark.bat", "@echo ran> ran.txt\r\n");
+  Type(edit, "mark.bat");
+  QM_STEP(box, WaitUntil([&] { return Exists(b + "\\ran.txt"); }, 15000),
+          "the typed program ran in the current folder");
+  EXPECT_EQ(TabItems(r.row).items, (std::vector<std::string>{"b"}));
+  Close(box, r.main);
+}
+
+TEST(TabsWindow, FoldersOfQuickSecondStartsOpenAsTabsInArrivalOrder) {
+  Sandbox box("tabs_handover");
+  Prepared prep(box, "");
+  Running r = StartWith(box, Quoted(box.MakeDir("first")), 1);
+  QM_STEP(box, r.row != nullptr, "first window");
+  for (const char* n : {"one", "two", "three"}) {
+    Process& p = box.Start(Quoted(box.MakeDir(n)));
+    DWORD code = 1;
+    QM_STEP(box, WaitExit(p, kStepLimit, &code), "second start hands over and ends");
+  }
+  QM_STEP(box, WaitUntil([&] { return TabItems(r.row).items.size() == 4; }, kStepLimit),
+          Describe(r.row));
+  EXPECT_EQ(TabItems(r.row).items, (std::vector<std::string>{"first", "one", "two", "three"}));
+  Close(box, r.main);
+}
+
+TEST(TabsWindow, TheTabSetIsSavedAtExitAndComesBack) {
+  Sandbox box("tabs_restore");
+  Prepared prep(box, "[Drives]\r\nDriveCount=1\r\nDrive0=Z:\\\r\n");
+  const std::string a = box.MakeDir("a"), b = box.MakeDir("b"), c = box.MakeDir("c");
+  Running r = StartWith(box, Quoted(a) + " " + Quoted(b) + " " + Quoted(c), 3);
+  PostCommand(r.main, 32786);   // b current
+  PostCommand(r.main, 32918);   // b locked
+  PostCommand(r.main, 32818);   // split: a in the sub pane
+  PostCommand(r.main, 32819);   // the sub pane active: a current
+  QM_STEP(box, TabsAre(r.row, {"a", "b", "c"}, 0),
+          Describe(r.row));
+  Close(box, r.main);
+  const std::string state = prep.data + "\\qmZ.ini";
+  EXPECT_EQ(IniValue(state, "Tab", "PathCount"), "3");
+  EXPECT_EQ(IniValue(state, "Tab", "Path1"), b + ">");
+  EXPECT_EQ(IniValue(state, "Tab", "MainTab"), a);
+  EXPECT_EQ(IniValue(state, "Tab", "SubTab"), b);
+  EXPECT_EQ(IniValue(state, "Tab", "ActWin"), "1");
+
+  Running again = StartWith(box, "", 3);
+  QM_STEP(box, again.row != nullptr, "restored window");
+  QM_STEP(box, TabsAre(again.row, {"a", "b", "c"}, 0), Describe(again.row));
+  EXPECT_EQ(VisibleOfClass(again.main, "SysListView32"), 2) << "the split came back";
+  PostCommand(again.main, 32786);
+  PostCommand(again.main, 32784);  // b is locked again: it stays
+  Sleep(300);
+  EXPECT_EQ(TabItems(again.row).items.size(), 3u) << Describe(again.row);
+  Close(box, again.main);
+}
+
+TEST(TabsWindow, TabMaxClosesTheLeastRecentlyActivatedTab) {
+  Sandbox box("tabs_tabmax");
+  Prepared prep(box, "TabMax=3\r\n");
+  const std::string a = box.MakeDir("a"), b = box.MakeDir("b"), c = box.MakeDir("c");
+  Running r = StartWith(box, Quoted(a) + " " + Quoted(b) + " " + Quoted(c), 3);
+  PostCommand(r.main, 32786);  // b
+  PostCommand(r.main, 32787);  // a again: b is now more recent than c, c was never active
+  QM_STEP(box, TabsAre(r.row, {"a", "b", "c"}, 0), Describe(r.row));
+  QM_STEP(box, SendCarriedText(r.main, qm::UM_OPEN_FOLDER, box.MakeDir("d")), "hand over d");
+  QM_STEP(box, TabsAre(r.row, {"a", "b", "d"}, 2), Describe(r.row));
+  Close(box, r.main);
+}
+
+// The option is saved at once, so every instance and the next start see it.
+TEST(TabsWindow, AlwaysOnTopTogglesTheOptionAndSavesIt) {
+  Sandbox box("tabs_topmost");
+  Prepared prep(box, "");
+  Running r = StartWith(box, Quoted(box.MakeDir("a")), 1);
+  const std::string ini = prep.data + "\\qm.ini";
+  PostCommand(r.main, 32917);
+  QM_STEP(box, WaitUntil([&] { return IniValue(ini, "Config", "Flag4") == "536870912"; },
+                         kStepLimit), "Flag4 bit 29 set and saved");
+  PostCommand(r.main, 32917);
+  QM_STEP(box, WaitUntil([&] { return IniValue(ini, "Config", "Flag4") == "0"; }, kStepLimit),
+          "Flag4 bit 29 cleared and saved");
+  Close(box, r.main);
+}
+
+}  // namespace
