@@ -111,6 +111,7 @@ class ItemStore {
   bool AddItem(const FolderEntry& entry);
   // Deletes one row and subtracts its size from the total. Returns row - 1, so that a caller
   // walking the rows forward goes on at the right one. An index outside the rows changes nothing.
+  // Each call moves every later row; RemoveItemsIf removes many rows in one pass.
   int RemoveItem(int row);
   // Deletes every row the predicate (const FileItem&) selects, in one pass over the rows; the
   // order of the others is kept. Returns the number removed.
