@@ -2,13 +2,6 @@
 
 namespace qm {
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  // Only a drive root ("C:\") keeps its backslash; any other folder never ends in one, and a
-  // trailing byte 0x5C of a folder may be the trail byte of a double-byte character.
-  if (folder.size() == 3 && folder[1] == ':' && folder[2] == '\\') return folder + name;
-  return folder + "\\" + name;
-}
-
 std::string SettingsFileNameFor(const std::string& settings_folder, int page,
                                 const WindowFileOwner& owner) {
   if (page <= 0) return JoinPath(settings_folder, "qm.ini");

@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <string>
 
-namespace qm {
+#include "folderview/portable/path_parts.h"  // JoinPath
 
-// Joins a folder and a name with a backslash, except after a drive root that already ends in one.
-std::string JoinPath(const std::string& folder, const std::string& name);
+namespace qm {
 
 // Which window a window state file or style page belongs to.
 struct WindowFileOwner {
