@@ -170,6 +170,7 @@ void ShowMainWindow(AppContext& app) {
   if (list.empty() && !app.instance_root.empty()) list.push_back(app.instance_root);
   app.start_list.clear();
   if (!OpenStartList(app, list, true)) PostMessageA(app.main_window, WM_CLOSE, 0, 0);
+  OpenRequestedTabs(app);
 }
 
 }  // namespace qm

@@ -527,6 +527,8 @@ void OnTabListed(AppContext& app, uint32_t tab_id) {
 }
 
 void OpenRequestedTabs(AppContext& app) {
+  // Folders that arrive before the start folders are open wait for them.
+  if (app.tabs.set.empty()) return;
   std::vector<std::string> requests;
   requests.swap(app.tab_requests);
   for (const std::string& folder : requests) OpenFolder(app, folder, kOpenNewTab);

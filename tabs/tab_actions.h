@@ -42,7 +42,8 @@ void ReadTitleFormat(AppContext& app);
 // The first listing of the tab is done: pending activation, the TabMax limit, the restored
 // panes and the first display of the main window.
 void OnTabListed(AppContext& app, uint32_t tab_id);
-// Folders handed over by other processes open as new tabs in arrival order.
+// Folders handed over by other processes open as new tabs in arrival order, once the start
+// folders are open.
 void OpenRequestedTabs(AppContext& app);
 
 // Makes the tab set the one the window state file saves.
