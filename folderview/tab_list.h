@@ -72,6 +72,9 @@ struct TabView {
   WatchKind watch = WatchKind::kNone;
   ScopedChangeHandle change;  // only with WatchKind::kOwn
 
+  // The folder is on the network: generic folder icons, no own notification.
+  bool network = false;
+
   // The selection summary, rebuilt when the selection changes.
   SelectionSummary selection;
   bool collecting = false;
@@ -84,14 +87,10 @@ struct TabViewHooks {
   // Closes a tab whose folder is gone (CloseTab of the tab set and its windows).
   std::function<void(uint32_t tab_id, bool activate)> close_tab;
   std::function<void()> refresh_tab_texts;
-  // Automatic tab order: sorts the tabs and returns whether anything moved.
-  std::function<bool()> sort_tabs;
-  std::function<void(uint32_t keep_tab_id)> enforce_tab_max;
-  std::function<void()> layout;
-  // The first listing of the start is complete: show the window, restore current/other tabs.
-  std::function<void()> first_show;
-  // A tab opened to become current has its first listing.
-  std::function<void(uint32_t tab_id)> activate_new_tab;
+  // A full listing of a live tab is complete and its rows are sorted: the main window's part
+  // (automatic tab order, TabMax, layout, the first show of the window with the restored panes,
+  // a new tab becoming current).
+  std::function<void(uint32_t tab_id)> listing_complete;
   // Opens a navigation that waited for the tab's worker (in the current tab).
   std::function<void(const std::string& path)> open_pending;
   // The title of the window (after the current tab's folder changed or was listed).
@@ -102,8 +101,20 @@ struct TabViewHooks {
   std::function<StatusBar*()> status_bar;
 };
 
+// A worker whose tab was closed while it ran: it still owns its job until it ends.
+struct DetachedWorker {
+  uint32_t tab_id = 0;
+  ScopedHandle thread;
+  std::unique_ptr<WorkerJob> job;
+};
+
 // Every tab's list window, found by tab id, and the state the lists share.
 struct TabViews {
+  TabViews();
+  ~TabViews();
+  TabViews(const TabViews&) = delete;
+  TabViews& operator=(const TabViews&) = delete;
+
   std::vector<std::unique_ptr<TabView>> views;
   TabSet* tabs = nullptr;        // the main window's tab set
   HWND service_window = nullptr;  // icon loader; none: icons are produced at once
@@ -119,6 +130,7 @@ struct TabViews {
   ScopedChangeHandle root_change;
   UINT monitor_period = 0;  // 0 while timer 500 is off
   int running_listings = 0;  // full listing workers not yet handled
+  std::vector<DetachedWorker> detached;
 
   // Stop requests read by every worker.
   std::atomic<bool> stop_all{false};

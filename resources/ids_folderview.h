@@ -86,3 +86,10 @@
 #define IDS_TYPE_ARCHIVE_FOLDER 2703
 // The padlock of locked tabs in the program's small image list
 #define IDI_LOCK 242
+
+// Column headers of the folder lists
+#define IDS_COLUMN_NAME 3001
+#define IDS_COLUMN_SIZE 3002
+#define IDS_COLUMN_TYPE 3003
+#define IDS_COLUMN_DATE 3004
+#define IDS_COLUMN_ATTRIBUTES 3005

@@ -1,0 +1,171 @@
+// The list commands (view modes, sorting, refresh, selection) and the status bar of the lists.
+#include "core/app_context.h"
+#include "folderview/listing_texts.h"
+#include "folderview/portable/listing_columns.h"
+#include "folderview/portable/listing_rules.h"
+#include "folderview/portable/path_parts.h"
+#include "folderview/portable/status_texts.h"
+#include "folderview/status_bar.h"
+#include "folderview/system_code_page.h"
+#include "folderview/tab_list_rows.h"
+#include "tabs/portable/tab_set.h"
+#include "tabs/tab_worker.h"
+
+namespace qm {
+namespace {
+
+enum ListCommand : unsigned {
+  kCmdSelectAll = 32781,
+  kCmdInvertSelection = 32782,
+  kCmdRefresh = 32783,
+  kCmdDeselect = 40224,
+  kCmdSelectAndNext = 40255,
+};
+
+void SetRowState(HWND list, int row, UINT state, UINT mask) {
+  LVITEMA item = {};
+  item.stateMask = mask;
+  item.state = state;
+  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+void SelectAll(TabView& view) { SetRowState(view.list, -1, LVIS_SELECTED, LVIS_SELECTED); }
+void Deselect(TabView& view) { SetRowState(view.list, -1, 0, LVIS_SELECTED); }
+
+void InvertSelection(TabView& view) {
+  const std::vector<int> selected = SelectedRows(view.list);
+  const int count = static_cast<int>(view.items.count());
+  SelectAll(view);
+  for (int row : selected)
+    if (row < count) SetRowState(view.list, row, 0, LVIS_SELECTED);
+}
+
+void SelectAndNext(TabView& view) {
+  const int focused = static_cast<int>(SendMessageA(view.list, LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
+  if (focused < 0) return;
+  SetRowState(view.list, focused, LVIS_SELECTED, LVIS_SELECTED);
+  const int next = focused + 1;
+  if (next >= static_cast<int>(view.items.count())) return;
+  SetRowState(view.list, next, LVIS_FOCUSED, LVIS_FOCUSED);
+  SendMessageA(view.list, LVM_SETSELECTIONMARK, 0, next);
+  SendMessageA(view.list, LVM_ENSUREVISIBLE, next, FALSE);
+}
+
+// From the list itself the command clears its own selection; from anywhere else (a menu of the
+// other pane, a button) it clears the selections of the other tabs.
+void DeselectCommand(AppContext& app, bool from_list) {
+  TabView* current = CurrentView(app);
+  if (from_list) {
+    if (current) Deselect(*current);
+    return;
+  }
+  for (auto& view : app.tab_views.views) {
+    if (view.get() == current) continue;
+    if (SendMessageA(view->list, LVM_GETSELECTEDCOUNT, 0, 0) > 0) Deselect(*view);
+  }
+}
+
+std::string RootWithBackslash(const std::string& folder) {
+  std::string root = RootOf(SystemCodePage(), folder);
+  if (!root.empty() && root.back() != '\\') root += '\\';
+  return root;
+}
+
+}  // namespace
+
+void RefreshCommand(AppContext& app, TabView& view) {
+  Tab* tab = TabOf(app, view);
+  if (tab && tab->archive_kind) {
+    StartWorker(app, view, kWorkerList);
+    return;
+  }
+  for (size_t i = 0; i < view.items.count(); ++i) {
+    FileItem& item = view.items.ItemAt(i);
+    item.dirty |= kDirtyIconAgain;
+    if (item.shellFlags & kShellShortcut) item.dirty |= kDirtyName;
+  }
+  StartWorker(app, view, kWorkerRefreshSelect);
+  SortItems(app, view);
+}
+
+bool HandleListCommand(AppContext& app, unsigned command, bool from_list) {
+  if (const uint32_t style = ViewStyleOfCommand(static_cast<int>(command))) {
+    SetViewMode(app, style);
+    return true;
+  }
+  TabView* view = CurrentView(app);
+  const int column = SortColumnOfCommand(static_cast<int>(command));
+  if (column >= 0) {
+    if (view) ClickColumn(app, *view, column);
+    return true;
+  }
+  switch (command) {
+    case kCmdRefresh:
+      if (view) RefreshCommand(app, *view);
+      return true;
+    case kCmdSelectAll:
+      if (view) SelectAll(*view);
+      return true;
+    case kCmdInvertSelection:
+      if (view) InvertSelection(*view);
+      return true;
+    case kCmdDeselect:
+      DeselectCommand(app, from_list);
+      return true;
+    case kCmdSelectAndNext:
+      if (view) SelectAndNext(*view);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void RefreshStatusBar(AppContext& app, TabView& view) {
+  StatusBar* bar = app.tab_views.hooks.status_bar ? app.tab_views.hooks.status_bar() : nullptr;
+  if (!bar || !bar->hwnd() || CurrentView(app) != &view) return;
+  const SettingsValues& s = app.settings;
+  StatusView status;
+  status.words = OptionWords{s.flag2, s.flag3, s.flag4, s.flag5, s.flag6};
+  status.details_view = view.view.style == kStyleDetails;
+  status.extensions_as_types = (s.flag5 & kFlag5ExtensionAsType) != 0;
+
+  SelectionCounts counts;
+  counts.items = static_cast<int>(view.items.count());
+  counts.total_size = view.items.total_size();
+  counts.selected = view.selection.count;
+  counts.selected_size = view.selection.size;
+
+  SingleItem single;
+  const SingleItem* one = nullptr;
+  if (view.selection.count == 1 && !view.selection.entries.empty()) {
+    const int row = view.selection.entries.front().row;
+    if (row >= 0 && static_cast<size_t>(row) < view.items.count()) {
+      const FileItem& item = view.items.ItemAt(static_cast<size_t>(row));
+      ColumnContext context = ListColumnContext(s, !view.items.inner_path().empty());
+      char text[kMaxCellText + 1];
+      // The texts are produced without marking the row: the list still draws it as usual.
+      FileItem& stored = view.items.ItemAt(static_cast<size_t>(row));
+      const uint32_t dirty = stored.dirty;
+      ColumnText(view.items, static_cast<size_t>(row), kColumnDate, context, text, sizeof text);
+      single.date_text = text;
+      ColumnText(view.items, static_cast<size_t>(row), kColumnAttributes, context, text,
+                 sizeof text);
+      single.attribute_text = text;
+      stored.dirty = dirty;
+      single.is_folder = (item.attributes & kAttrDirectory) != 0;
+      single.type_column = TypeTextOf(app, view.items.Name(item), item.attributes);
+      single.folder_type_name = app.tab_views.icons.folder_type_name;
+      one = &single;
+    }
+  }
+  const SelectionPartTexts texts = SelectionTexts(counts, one, status, ProgramTextOf);
+  bar->SetPartText(kPartCount, texts.count);
+  bar->SetPartText(kPartSize, texts.size);
+  const std::string root = RootWithBackslash(view.items.folder());
+  if (!root.empty()) {
+    bar->UpdateDrivePart(root, app.server_name);
+    bar->UpdateFreeSpacePart(root, status.words);
+  }
+}
+
+}  // namespace qm

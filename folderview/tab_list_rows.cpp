@@ -1,0 +1,256 @@
+// What the list control asks of a row while it draws it: texts, icon, overlay state, colours.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstring>
+
+#include "core/app_context.h"
+#include "core/messages.h"
+#include "folderview/listing_texts.h"
+#include "folderview/portable/listing_columns.h"
+#include "folderview/portable/item_colours.h"
+#include "folderview/portable/listing_rules.h"
+#include "folderview/portable/path_parts.h"
+#include "folderview/system_code_page.h"
+#include "folderview/tab_list_rows.h"
+
+namespace qm {
+namespace {
+
+constexpr uint32_t kOverlayFlags = kShellShortcut | kShellShared | kShellGhosted;
+
+std::string FullPathOf(const TabView& view, const FileItem& item) {
+  return ItemFullPath(view.items, item);
+}
+
+// The shell's small icon of one file or folder, with its overlay attributes.
+int ShellIconOf(const std::string& path, uint32_t* shell_flags) {
+  SHFILEINFOA info = {};
+  if (!SHGetFileInfoA(path.c_str(), 0, &info, sizeof info,
+                      SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_ATTRIBUTES))
+    return -1;
+  // SFGAO_LINK, SFGAO_SHARE and SFGAO_HIDDEN are the overlay bits the rows keep.
+  *shell_flags = info.dwAttributes & kOverlayFlags;
+  return info.iIcon;
+}
+
+bool InBarList(const std::string& list, const std::string& upper_extension) {
+  if (upper_extension.empty()) return false;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find('|', start);
+    if (end == std::string::npos) end = list.size();
+    std::string piece = list.substr(start, end - start);
+    for (char& c : piece)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (piece == upper_extension) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Overlay state from the entry itself, for icons that did not come from the shell for the file.
+uint32_t EntryShellFlags(uint32_t attributes, const std::string& upper_extension) {
+  uint32_t flags = 0;
+  if (attributes & (kAttrHidden | kAttrSystem)) flags |= kShellGhosted;
+  if (upper_extension == "LNK" || upper_extension == "URL" || upper_extension == "PIF")
+    flags |= kShellShortcut;
+  return flags;
+}
+
+ListColours PaneColours(const SettingsValues& s, int pane) {
+  ListColours colours;
+  colours.text = s.text_color[pane];
+  colours.a = s.bg_color[pane];
+  colours.b = s.bg_shade[pane][0];
+  colours.c = s.bg_shade[pane][1];
+  for (int r = 0; r < ListColours::kRows; ++r) colours.file[r] = s.file_color[r][pane];
+  return colours;
+}
+
+}  // namespace
+
+std::string TypeTextOf(AppContext& app, std::string_view name, uint32_t attributes) {
+  IconSet& icons = app.tab_views.icons;
+  const bool extension_as_type = (app.settings.flag5 & kFlag5ExtensionAsType) != 0;
+  if (attributes & kAttrDirectory) return extension_as_type ? "<DIR>" : icons.folder_type_name;
+  const FileTypeEntry& entry = LookupFileType(icons, app.settings.settings_folder,
+                                              std::string(name), 0, extension_as_type);
+  static const std::string kVirtualFolder = "<VDIR>";
+  return TypeColumnText(entry, extension_as_type, false, kVirtualFolder);
+}
+
+namespace {
+ColumnContext ViewColumnContext(AppContext& app, const TabView& view) {
+  ColumnContext context = ListColumnContext(app.settings, !view.items.inner_path().empty());
+  context.type_text = [&app](std::string_view name, uint32_t attributes) {
+    return TypeTextOf(app, name, attributes);
+  };
+  return context;
+}
+}  // namespace
+
+bool ChooseIcon(AppContext& app, TabView& view, FileItem& item, bool per_file) {
+  IconSet& icons = app.tab_views.icons;
+  const SettingsValues& s = app.settings;
+  const std::string name(view.items.Name(item));
+  if (item.attributes & kAttrDirectory) {
+    uint32_t flags = 0;
+    const int icon = view.network ? -1 : ShellIconOf(FullPathOf(view, item), &flags);
+    if (icon >= 0) {
+      item.iconIndex = icon;
+      item.shellFlags = flags;
+    } else {
+      item.iconIndex = icons.folder_index;
+      item.shellFlags = EntryShellFlags(item.attributes, "");
+    }
+    return false;
+  }
+  const std::string extension = UpperExtension(SystemCodePage(), name);
+  const bool own_icon = extension == "EXE" || extension == "ICO" || extension == "LNK" ||
+                        (!view.network && InBarList(s.no_icon_cash, extension));
+  if (own_icon) {
+    if (!per_file) {
+      item.iconIndex = icons.placeholder_index;
+      return true;
+    }
+    uint32_t flags = 0;
+    const int icon = ShellIconOf(FullPathOf(view, item), &flags);
+    if (icon >= 0) {
+      item.iconIndex = icon;
+      item.shellFlags = flags;
+      return false;
+    }
+  }
+  const bool extension_as_type = (s.flag5 & kFlag5ExtensionAsType) != 0;
+  const FileTypeEntry& type = LookupFileType(icons, s.settings_folder, name, 0, extension_as_type);
+  item.iconIndex = CachedFileIcon(icons, type, 0, s.flag2);
+  if (item.iconIndex < 0) item.iconIndex = icons.placeholder_index;
+  item.shellFlags = EntryShellFlags(item.attributes, extension);
+  return false;
+}
+
+void OnListDisplayInfo(AppContext& app, TabView& view, NMLVDISPINFOA* info) {
+  LVITEMA& asked = info->item;
+  if (asked.iItem < 0 || static_cast<size_t>(asked.iItem) >= view.items.count()) return;
+  FileItem& item = view.items.ItemAt(static_cast<size_t>(asked.iItem));
+  if ((asked.mask & LVIF_TEXT) && asked.pszText && asked.cchTextMax > 0) {
+    ColumnText(view.items, static_cast<size_t>(asked.iItem), asked.iSubItem,
+               ViewColumnContext(app, view), asked.pszText, static_cast<size_t>(asked.cchTextMax));
+  }
+  if ((asked.mask & LVIF_IMAGE) && asked.iSubItem == 0) {
+    if (item.dirty & (kDirtyIconNever | kDirtyIconAgain)) {
+      item.dirty &= ~(kDirtyIconNever | kDirtyIconAgain);
+      const bool auto_width = (app.settings.flag4 & kFlag4AutoColumnWidth) != 0;
+      const HWND loader = app.tab_views.service_window;
+      const bool per_file_now = auto_width || !loader;
+      if (ChooseIcon(app, view, item, per_file_now) && loader) {
+        // Served after the drawing that is under way, one request at a time.
+        PostMessageA(loader, UM_LOAD_ICON, static_cast<WPARAM>(asked.iItem),
+                     reinterpret_cast<LPARAM>(view.list));
+        ++view.pending_icons;
+      }
+    }
+    asked.iImage = item.iconIndex;
+  }
+  if (asked.mask & LVIF_STATE) {
+    UINT state = 0;
+    if (item.shellFlags & kShellGhosted) state |= LVIS_CUT;
+    if (item.shellFlags & kShellShared) state |= INDEXTOOVERLAYMASK(1);
+    if (item.shellFlags & kShellShortcut) state |= INDEXTOOVERLAYMASK(2);
+    asked.state = (asked.state & ~(LVIS_CUT | LVIS_OVERLAYMASK)) | state;
+    asked.stateMask |= LVIS_CUT | LVIS_OVERLAYMASK;
+  }
+}
+
+void OnLoadIconRequest(AppContext& app, WPARAM row, LPARAM list) {
+  TabView* view = app.tab_views.FindByList(reinterpret_cast<HWND>(list));
+  if (!view) return;
+  if (view->pending_icons > 0) --view->pending_icons;
+  if (row >= view->items.count()) return;
+  FileItem& item = view->items.ItemAt(row);
+  // The rows may have been sorted or refreshed since the request: only a row that still shows
+  // the placeholder is served.
+  if (item.iconIndex != app.tab_views.icons.placeholder_index) return;
+  const int before = item.iconIndex;
+  ChooseIcon(app, *view, item, true);
+  if (item.iconIndex != before)
+    SendMessageA(view->list, LVM_REDRAWITEMS, row, row);
+}
+
+LRESULT OnListCustomDraw(AppContext& app, TabView& view, NMLVCUSTOMDRAW* draw) {
+  const SettingsValues& s = app.settings;
+  const ColourOptions options = ColourOptionsFromFlags(s.flag3, s.flag4, s.flag6);
+  if (!options.sort_column_colour && !options.alternating && !options.by_attributes)
+    return CDRF_DODEFAULT;
+  const bool details = view.view.style == kStyleDetails;
+  switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+      return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+      if (details) return CDRF_NOTIFYSUBITEMDRAW;
+      [[fallthrough]];
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+      const size_t row = draw->nmcd.dwItemSpec;
+      if (row >= view.items.count()) return CDRF_DODEFAULT;
+      const FileItem& item = view.items.ItemAt(row);
+      const int pane = view.colour_role == 2 ? 1 : 0;
+      const bool in_sort_column =
+          details && (draw->nmcd.dwDrawStage & CDDS_SUBITEM) && draw->iSubItem == view.view.sort_column;
+      const CellColours cell = ItemColours(PaneColours(s, pane), options, item.attributes,
+                                           item.groupIndex, in_sort_column);
+      draw->clrText = cell.set_text ? cell.text : s.text_color[pane];
+      draw->clrTextBk = cell.set_background ? cell.background : s.bg_color[pane];
+      return CDRF_NEWFONT;
+    }
+    default:
+      return CDRF_DODEFAULT;
+  }
+}
+
+std::vector<int> SelectedRows(HWND list) {
+  std::vector<int> rows;
+  int row = -1;
+  while ((row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >= 0)
+    rows.push_back(row);
+  return rows;
+}
+
+void CollectViewSelection(TabView& view, bool checkboxes) {
+  const std::vector<int> selected = SelectedRows(view.list);
+  SelectionMarks marks;
+  marks.selected = selected;
+  marks.checkboxes = checkboxes;
+  CollectSelection(view.items, marks, &view.collecting, &view.selection);
+}
+
+void OnListSelectionChanged(AppContext& app, TabView& view) {
+  CollectViewSelection(view, false);
+  RefreshStatusBar(app, view);
+}
+
+LRESULT OnListFindItem(TabView& view, NMLVFINDITEMA* find) {
+  const LVFINDINFOA& info = find->lvfi;
+  if (!(info.flags & (LVFI_STRING | LVFI_PARTIAL)) || !info.psz) return -1;
+  const size_t count = view.items.count();
+  const size_t length = std::strlen(info.psz);
+  if (!count || !length) return -1;
+  const CodePage& cp = SystemCodePage();
+  std::string wanted(info.psz);
+  cp.lower(wanted.data(), wanted.size());
+  size_t start = find->iStart < 0 ? 0 : static_cast<size_t>(find->iStart);
+  std::string name;
+  for (size_t k = 0; k < count; ++k) {
+    const size_t row = (start + k) % count;
+    if (k && row == 0 && !(info.flags & LVFI_WRAP)) break;
+    name.assign(view.items.Name(view.items.ItemAt(row)));
+    if (name.size() < length) continue;
+    cp.lower(name.data(), name.size());
+    if (name.compare(0, length, wanted) == 0 &&
+        ((info.flags & LVFI_PARTIAL) || name.size() == length))
+      return static_cast<LRESULT>(row);
+  }
+  return -1;
+}
+
+}  // namespace qm

@@ -1,0 +1,238 @@
+// Sorting, header arrows, view modes and columns of the tab lists.
+#include "core/app_context.h"
+#include "folderview/file_info.h"
+#include "folderview/portable/view_groups.h"
+#include "folderview/sort_keys_win32.h"
+#include "folderview/system_code_page.h"
+#include "folderview/tab_list_rows.h"
+#include "settings/settings_store.h"
+#include "tabs/portable/tab_set.h"
+
+namespace qm {
+namespace {
+
+LocalTime LocalTimeOfRow(uint64_t file_time) {
+  const FILETIME utc{static_cast<DWORD>(file_time), static_cast<DWORD>(file_time >> 32)};
+  LocalTime local = {};
+  ToLocalTime(utc, &local);
+  return local;
+}
+
+SortRecord RecordOf(const ItemStore& store, const FileItem& item) {
+  SortRecord record;
+  record.name = store.Name(item);
+  record.wide_name = store.WideName(item);
+  record.size = item.size;
+  record.modified = item.modified;
+  record.attributes = item.attributes;
+  return record;
+}
+
+// Keeps the tab record's copy of the direction (the low two bits) in step with the view.
+void MirrorDirection(AppContext& app, TabView& view) {
+  if (Tab* tab = TabOf(app, view))
+    tab->flags = (tab->flags & ~kSortDirectionMask) | (view.view.flags & kSortDirectionMask);
+}
+
+void SetListMode(TabView& view, uint32_t style) {
+  view.view.style = style;
+  const LONG_PTR now = GetWindowLongPtrA(view.list, GWL_STYLE);
+  SetWindowLongPtrA(view.list, GWL_STYLE, (now & ~LVS_TYPEMASK) | (style & LVS_TYPEMASK));
+}
+
+void ApplyExtendedStyle(const AppContext& app, TabView& view) {
+  const SettingsValues& s = app.settings;
+  // Check boxes are set when a list is made or its options change, not on a mode change.
+  const LRESULT now = SendMessageA(view.list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+  const uint32_t wanted = ListExtendedStyle(view.view.style, s.flag3, s.flag4, s.flag6);
+  const uint32_t mask = kExGridLines | kExFullRowSelect | kExInfoTip | kExHeaderDragDrop;
+  SendMessageA(view.list, LVM_SETEXTENDEDLISTVIEWSTYLE, mask, (now & ~mask) | (wanted & mask));
+}
+
+}  // namespace
+
+TabView* CurrentView(AppContext& app) {
+  TabSet* tabs = app.tab_views.tabs;
+  if (!tabs || !tabs->current()) return nullptr;
+  return app.tab_views.Find(tabs->current()->id);
+}
+
+ViewStyle DefaultView(const AppContext& app) {
+  ViewStyle view;
+  DecodeViewStyle(app.settings.list_style, view);
+  return view;
+}
+
+SortOptions ListSortOptions(const AppContext& app) {
+  SortOptions options = SortOptionsFromFlags(app.settings.flag, app.settings.flag6);
+  options.full_width_digits = GetOEMCP() == 932;
+  options.is_lead_byte = SystemCodePage().is_lead_byte;
+  return options;
+}
+
+void SortStoreRows(ItemStore& store, const SortOrder& order, const SortOptions& options,
+                   const std::function<std::string(const FileItem&)>& type_of) {
+  const uint32_t count = static_cast<uint32_t>(store.count());
+  if (count < 2) return;
+  std::vector<std::string> types;
+  if (order.column == kSortByType && type_of) {
+    types.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) types.push_back(type_of(store.ItemAt(i)));
+  }
+  const std::vector<uint32_t> permutation = SortItems(
+      count,
+      [&](uint32_t row) {
+        SortRecord record = RecordOf(store, store.ItemAt(row));
+        if (!types.empty()) record.type_text = types[row];
+        return record;
+      },
+      order, options, SystemCollation());
+  store.ApplyOrder(permutation);
+}
+
+void SetHeaderArrow(AppContext& app, TabView& view, int column, uint32_t direction) {
+  HWND header = reinterpret_cast<HWND>(SendMessageA(view.list, LVM_GETHEADER, 0, 0));
+  if (!header || column < 0 || column >= kColumnCount) return;
+  const IconSet& icons = app.tab_views.icons;
+  SendMessageA(header, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(icons.small));
+  HDITEMA item = {};
+  item.mask = HDI_FORMAT | HDI_IMAGE;
+  const int arrow = direction == kSortNone        ? -1
+                    : direction == kSortDescending ? icons.sort_down
+                                                   : icons.sort_up;
+  item.fmt = (column == 1 ? HDF_RIGHT : HDF_LEFT) | HDF_STRING;
+  if (arrow >= 0) {
+    item.fmt |= HDF_IMAGE | HDF_BITMAP_ON_RIGHT;
+    item.iImage = arrow;
+  }
+  SendMessageA(header, HDM_SETITEMA, column, reinterpret_cast<LPARAM>(&item));
+}
+
+void FinishSort(AppContext& app, TabView& view) {
+  const SettingsValues& s = app.settings;
+  if (s.flag6 & kFlag6AlternatingRows) {
+    std::vector<std::string> types;
+    if (view.view.sort_column == kSortByType) {
+      types.reserve(view.items.count());
+      for (size_t i = 0; i < view.items.count(); ++i) {
+        const FileItem& item = view.items.ItemAt(i);
+        types.push_back(TypeTextOf(app, view.items.Name(item), item.attributes));
+      }
+    }
+    const std::vector<int32_t> groups = AssignGroups(
+        static_cast<uint32_t>(view.items.count()),
+        [&](uint32_t row) {
+          SortRecord record = RecordOf(view.items, view.items.ItemAt(row));
+          if (!types.empty()) record.type_text = types[row];
+          return record;
+        },
+        view.view.sort_column, s.flag6, SystemCodePage(), LocalTimeOfRow);
+    for (size_t i = 0; i < groups.size(); ++i) view.items.ItemAt(i).groupIndex = groups[i];
+  }
+  SetHeaderArrow(app, view, view.view.sort_column, EffectiveDirection(view.view.flags));
+  if (view.list) InvalidateRect(view.list, nullptr, TRUE);
+}
+
+void SortItems(AppContext& app, TabView& view) {
+  HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
+  view.view.flags = (view.view.flags & ~kSortDirectionMask) | EffectiveDirection(view.view.flags);
+  MirrorDirection(app, view);
+  const SortOrder order{view.view.sort_column, EffectiveDirection(view.view.flags)};
+  SortStoreRows(view.items, order, ListSortOptions(app), [&](const FileItem& item) {
+    return TypeTextOf(app, view.items.Name(item), item.attributes);
+  });
+  FinishSort(app, view);
+  SetCursor(previous);
+}
+
+void SortAllTabs(AppContext& app, int column, uint32_t direction, bool set) {
+  for (auto& view : app.tab_views.views) {
+    SetHeaderArrow(app, *view, view->view.sort_column, kSortNone);
+    if (set) {
+      view->view.sort_column = (column >= 0 && column < kColumnCount) ? column : 0;
+      view->view.flags = (view->view.flags & ~kSortDirectionMask) | (direction & kSortDirectionMask);
+    }
+    SortItems(app, *view);
+  }
+}
+
+void ClickColumn(AppContext& app, TabView& view, int column) {
+  TabSet* tabs = app.tab_views.tabs;
+  const bool split_two = (app.settings.flag & kFlagSplit) && tabs && tabs->count() > 1;
+  const TabView* current = CurrentView(app);
+  const bool over_inactive = current && current != &view;
+  const SortOrder now{view.view.sort_column, view.view.flags & kSortDirectionMask};
+  const qm::ColumnClick click = qm::ClickColumn(now, column, split_two, over_inactive);
+  if (click.switch_pane) {
+    if (app.tab_views.hooks.switch_pane) app.tab_views.hooks.switch_pane();
+    return;
+  }
+  if (click.remove_old_arrow) SetHeaderArrow(app, view, now.column, kSortNone);
+  view.view.sort_column = click.order.column;
+  view.view.flags = (view.view.flags & ~kSortDirectionMask) | click.order.direction;
+  SortItems(app, view);
+}
+
+void ApplyColumns(AppContext& app, TabView& view) {
+  SanitiseColumns(view.view.widths, view.view.order, DefaultView(app));
+  if (view.view.style != kStyleDetails || !view.list) return;
+  for (int c = 0; c < kColumnCount; ++c)
+    SendMessageA(view.list, LVM_SETCOLUMNWIDTH, c, view.view.widths[c]);
+  if (app.settings.flag4 & kFlag4AutoColumnWidth) AutoSizeColumns(view);
+  int order[kColumnCount];
+  for (int c = 0; c < kColumnCount; ++c) order[c] = view.view.order[c];
+  SendMessageA(view.list, LVM_SETCOLUMNORDERARRAY, kColumnCount, reinterpret_cast<LPARAM>(order));
+}
+
+void ReadColumns(TabView& view) {
+  if (!view.list) return;
+  const ViewStyle defaults;
+  for (int c = 0; c < kColumnCount; ++c) {
+    const int32_t width = static_cast<int32_t>(SendMessageA(view.list, LVM_GETCOLUMNWIDTH, c, 0));
+    view.view.widths[c] = ValidColumnWidth(c, width) ? width : defaults.widths[c];
+  }
+  int order[kColumnCount];
+  if (SendMessageA(view.list, LVM_GETCOLUMNORDERARRAY, kColumnCount,
+                   reinterpret_cast<LPARAM>(order))) {
+    for (int c = 0; c < kColumnCount; ++c)
+      view.view.order[c] = ValidColumnOrderEntry(order[c]) ? order[c] : defaults.order[c];
+  }
+}
+
+void AutoSizeColumns(TabView& view) {
+  if (view.view.style != kStyleDetails || !view.list || view.items.count() == 0) return;
+  for (int c = 0; c < kColumnCount; ++c) {
+    if (c == 0 || view.view.widths[c] > 0) {
+      SendMessageA(view.list, LVM_SETCOLUMNWIDTH, c, LVSCW_AUTOSIZE_USEHEADER);
+      view.view.widths[c] = static_cast<int32_t>(SendMessageA(view.list, LVM_GETCOLUMNWIDTH, c, 0));
+    }
+  }
+  view.columns_sized = true;
+}
+
+void SetViewMode(AppContext& app, uint32_t style) {
+  if (!IsViewModeStyle(style)) return;
+  if (app.settings.flag & kFlagStylesPerFolder) {
+    TabView* view = CurrentView(app);
+    if (!view) return;
+    SetListMode(*view, style);
+    ApplyExtendedStyle(app, *view);
+    ApplyColumns(app, *view);
+    return;
+  }
+  ViewStyle defaults = DefaultView(app);
+  defaults.style = style;
+  app.settings.list_style = EncodeViewStyle(defaults);
+  for (auto& view : app.tab_views.views) {
+    SetListMode(*view, style);
+    ApplyExtendedStyle(app, *view);
+    for (int c = 0; c < kColumnCount; ++c) {
+      view->view.widths[c] = defaults.widths[c];
+      view->view.order[c] = defaults.order[c];
+    }
+    ApplyColumns(app, *view);
+  }
+  SaveListStyle(app);
+}
+
+}  // namespace qm

@@ -1,0 +1,106 @@
+// Change monitoring through timer 500 in a real window: files made by others appear, a folder
+// removed from outside closes its tab, and a tab closed while its worker runs is let go safely.
+#include "tabs/tab_worker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tabs/change_monitor.h"
+#include "tests/folderview/tab_list_fixture.h"
+
+namespace {
+
+using qmtest::ListHost;
+using qmtest::TempFolder;
+using qmtest::WriteFileBytes;
+
+bool Shows(HWND list, const std::string& name) {
+  const auto names = ListHost::Names(list);
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+struct WatchCase {
+  const char* label;
+  bool with_root;  // the instance root has a notification shared by the tabs
+};
+
+TEST(TabWorker, FilesMadeByOthersAppearAndGoneFilesGo) {
+  const WatchCase cases[] = {{"own notification, 1 s checks", true},
+                             {"own notification, no root handle", false}};
+  for (const WatchCase& c : cases) {
+    TempFolder folder("tabworker_watch");
+    WriteFileBytes(folder.path() + "\\old.txt", 1);
+    ListHost host;
+    host.app().instance_root = c.with_root ? folder.path() : std::string();
+    ASSERT_TRUE(qm::StartMonitoring(host.app(), host.window())) << c.label;
+    qm::TabView* view = host.Open(folder.path());
+    ASSERT_NE(view, nullptr) << c.label;
+    EXPECT_EQ(view->watch, qm::WatchKind::kOwn) << c.label;
+    WriteFileBytes(folder.path() + "\\made-outside.txt", 10);
+    EXPECT_TRUE(host.PumpUntil([&] { return Shows(view->list, "made-outside.txt"); }))
+        << c.label;
+    DeleteFileA((folder.path() + "\\old.txt").c_str());
+    EXPECT_TRUE(host.PumpUntil([&] { return !Shows(view->list, "old.txt"); })) << c.label;
+  }
+}
+
+TEST(TabWorker, FolderRemovedFromOutsideClosesItsTab) {
+  // An empty folder's own notification sees nothing of its removal; the root's does.
+  const struct {
+    const char* label;
+    bool with_file;
+  } cases[] = {{"folder with a file", true}, {"empty folder", false}};
+  for (const auto& c : cases) {
+    TempFolder parent("tabworker_gone");
+    const std::string shown = parent.path() + "\\shown";
+    CreateDirectoryA(shown.c_str(), nullptr);
+    if (c.with_file) WriteFileBytes(shown + "\\a.txt", 1);
+    ListHost host;
+    host.app().instance_root = parent.path();
+    ASSERT_TRUE(qm::StartMonitoring(host.app(), host.window())) << c.label;
+    qm::TabView* view = host.Open(shown);
+    ASSERT_NE(view, nullptr) << c.label;
+    const uint32_t id = view->tab_id;
+    TempFolder::RemoveTree(shown);
+    ASSERT_TRUE(host.PumpUntil([&] { return !host.closed.empty(); })) << c.label;
+    EXPECT_EQ(host.closed, (std::vector<uint32_t>{id})) << c.label;
+    EXPECT_EQ(host.app().tab_views.Find(id), nullptr) << c.label;
+    EXPECT_EQ(GetFileAttributesA(shown.c_str()), INVALID_FILE_ATTRIBUTES) << c.label;
+  }
+}
+
+TEST(TabWorker, TabClosedWhileItsWorkerRunsIsLetGo) {
+  TempFolder folder("tabworker_detach");
+  for (int i = 0; i < 300; ++i) WriteFileBytes(folder.path() + "\\f" + std::to_string(i), 0);
+  ListHost host;
+  qm::Tab& tab = host.tabs().Append(folder.path());
+  qm::TabView* view = qm::CreateTabView(host.app(), host.window(), tab);
+  ASSERT_NE(view, nullptr);
+  const uint32_t id = view->tab_id;
+  ASSERT_TRUE(qm::StartWorker(host.app(), *view, qm::kWorkerList));
+  EXPECT_EQ(host.app().tab_views.running_listings, 1);
+  qm::DestroyTabView(host.app(), id);
+  // The completion finds no view: the detached worker is joined and the count given back.
+  EXPECT_TRUE(host.PumpUntil([&] { return host.app().tab_views.detached.empty(); }));
+  EXPECT_EQ(host.app().tab_views.running_listings, 0);
+  EXPECT_FALSE(qm::AnyWorkerRunning(host.app()));
+  EXPECT_TRUE(host.listed.empty());
+}
+
+TEST(TabWorker, NoTabNoWorker) {
+  TempFolder folder("tabworker_none");
+  ListHost host;
+  qm::Tab& tab = host.tabs().Append(folder.path());
+  qm::TabView* view = qm::CreateTabView(host.app(), host.window(), tab);
+  ASSERT_NE(view, nullptr);
+  qm::TabSet* tabs = host.app().tab_views.tabs;
+  host.app().tab_views.tabs = nullptr;
+  EXPECT_FALSE(qm::StartWorker(host.app(), *view, qm::kWorkerList));
+  host.app().tab_views.tabs = tabs;
+  tab.archive_kind = 2;  // archive contents are read by their own worker
+  EXPECT_FALSE(qm::StartWorker(host.app(), *view, qm::kWorkerRefresh));
+  EXPECT_EQ(host.app().tab_views.running_listings, 0);
+}
+
+}  // namespace
