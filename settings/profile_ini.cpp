@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <vector>
 
 namespace qm {
@@ -33,6 +34,25 @@ bool ProfileIni::Remove(const std::string& section, const std::string& key) {
 
 bool ProfileIni::RemoveSection(const std::string& section) {
   return WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, path_.c_str());
+}
+
+std::optional<std::vector<std::string>> ProfileIni::KeyNames(const std::string& section) {
+  // With no key name the call fills the buffer with every key name, each ended by a zero.
+  std::vector<char> buffer(4096);
+  DWORD n = 0;
+  for (;;) {
+    n = GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer.data(),
+                                 static_cast<DWORD>(buffer.size()), path_.c_str());
+    if (n + 2 < buffer.size() || buffer.size() >= (1u << 24)) break;
+    buffer.resize(buffer.size() * 4);
+  }
+  std::vector<std::string> names;
+  for (size_t i = 0; i < n;) {
+    const size_t len = strnlen(buffer.data() + i, n - i);
+    if (len) names.emplace_back(buffer.data() + i, len);
+    i += len + 1;
+  }
+  return names;
 }
 
 }  // namespace qm

@@ -15,6 +15,7 @@ class ProfileIni : public IniAccess {
              const std::string& value) override;
   bool Remove(const std::string& section, const std::string& key) override;
   bool RemoveSection(const std::string& section) override;
+  std::optional<std::vector<std::string>> KeyNames(const std::string& section) override;
 
  private:
   std::string path_;

@@ -4,6 +4,7 @@
 // compare without regard to case.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qm {
 
@@ -16,6 +17,12 @@ class IniAccess {
                      const std::string& value) = 0;
   virtual bool Remove(const std::string& section, const std::string& key) = 0;
   virtual bool RemoveSection(const std::string& section) = 0;
+  // The key names of a section in one call, where the store can list them; nothing where it
+  // cannot. Lists of numbered keys use it so that a damaged count costs nothing.
+  virtual std::optional<std::vector<std::string>> KeyNames(const std::string& section) {
+    (void)section;
+    return std::nullopt;
+  }
 };
 
 }  // namespace qm

@@ -52,6 +52,43 @@ TEST(DriveWindows, ShorterListRemovesTheOldKeys) {
   EXPECT_EQ(ReadDriveWindows(ini), Roots{"Z:\\"});
 }
 
+// A removal rewrites the whole file and every read parses it: a damaged count must not turn into
+// that many calls, whether or not the store can list its keys.
+TEST(DriveWindows, AnAbsurdCountCostsOnlyTheKeysThatExist) {
+  struct CountingIni : MemoryIni {
+    bool can_list = true;
+    int reads = 0, removals = 0;
+    std::optional<std::string> Read(const std::string& s, const std::string& k) override {
+      ++reads;
+      return MemoryIni::Read(s, k);
+    }
+    bool Remove(const std::string& s, const std::string& k) override {
+      ++removals;
+      return MemoryIni::Remove(s, k);
+    }
+    std::optional<std::vector<std::string>> KeyNames(const std::string& s) override {
+      if (!can_list) return std::nullopt;
+      std::vector<std::string> names;
+      for (const auto& [key, value] : keys)
+        if (key.first == s) names.push_back(key.second);
+      return names;
+    }
+  };
+  for (const bool can_list : {true, false}) {
+    CountingIni ini;
+    ini.can_list = can_list;
+    ini.Write("Drives", "DriveCount", "100000");
+    ini.Write("Drives", "Drive0", "");
+    ini.Write("Drives", "Drive1", "C:\\");
+    ini.Write("Drives", "Drive7", "D:\\");
+    EXPECT_EQ(ReadDriveWindows(ini), (Roots{"C:\\", "D:\\"})) << can_list;
+    WriteDriveWindows(ini, {"Z:\\"});
+    EXPECT_EQ(ini.removals, 2) << "Drive1 and Drive7, nothing else; listing " << can_list;
+    if (can_list) EXPECT_LT(ini.reads, 20) << "reads follow the keys, not the count";
+    EXPECT_EQ(ReadDriveWindows(ini), Roots{"Z:\\"});
+  }
+}
+
 TEST(DriveWindows, DamagedSectionsReadSafely) {
   struct Case {
     const char* count;
