@@ -7,6 +7,7 @@
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
 #include "settings/window_state.h"
+#include "tabs/change_monitor.h"
 #include "tabs/tab_actions.h"
 
 namespace qm {
@@ -89,8 +90,12 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DESTROY: RunCloseSequence(*app); return 0;
     case WM_QUERYENDSESSION: return OnQueryEndSession(*app);
     case WM_PAINT: OnPaint(hwnd); return 0;
+    case WM_DRAWITEM:
+      if (app->tabs.status_bar.DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp))) return TRUE;
+      break;
     case WM_TIMER:
       if (wp == kTimerOpenQueue) OnOpenQueueTick(*app, hwnd);
+      if (wp == kTimerChangeMonitor) OnMonitorTimer(*app);
       return 0;
     case WM_SYSCOMMAND: {
       if (OnSysCommand(*app, wp)) return 0;

@@ -3,6 +3,9 @@
 #include <commctrl.h>
 
 #include "commands/command_ids.h"
+#include "core/app_context.h"
+#include "core/messages.h"
+#include "folderview/tab_list.h"
 #include "tabs/address_bar.h"
 #include "tabs/tab_row.h"
 
@@ -18,10 +21,16 @@ HWND MakeChild(AppContext& app, HWND parent, const char* cls, const char* text, 
   return w;
 }
 
-INT_PTR CALLBACK ServiceDialogProc(HWND w, UINT msg, WPARAM, LPARAM) {
-  if (msg == WM_INITDIALOG) {
-    ShowWindow(w, SW_HIDE);
-    return TRUE;
+INT_PTR CALLBACK ServiceDialogProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrA(w, DWLP_USER, lp);
+      ShowWindow(w, SW_HIDE);
+      return TRUE;
+    case UM_LOAD_ICON:
+      if (auto* app = reinterpret_cast<AppContext*>(GetWindowLongPtrA(w, DWLP_USER)))
+        OnLoadIconRequest(*app, wp, lp);
+      return TRUE;
   }
   return FALSE;
 }
@@ -34,7 +43,8 @@ HWND CreateServiceWindow(AppContext& app) {
     WORD menu, cls, title;
   } blank{};
   blank.t.style = WS_POPUP;
-  return CreateDialogIndirectParamA(app.instance, &blank.t, nullptr, ServiceDialogProc, 0);
+  return CreateDialogIndirectParamA(app.instance, &blank.t, nullptr, ServiceDialogProc,
+                                    reinterpret_cast<LPARAM>(&app));
 }
 
 }  // namespace

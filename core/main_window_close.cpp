@@ -6,7 +6,10 @@
 #include "core/instances.h"
 #include "core/portable/instance_order.h"
 #include "core/startup.h"
+#include "folderview/tab_list.h"
 #include "settings/window_state.h"
+#include "tabs/change_monitor.h"
+#include "tabs/tab_worker.h"
 
 namespace qm {
 namespace {
@@ -30,10 +33,20 @@ void RunCloseSequence(AppContext& app) {
   if (app.runtime & kRtLeadInstance) OfferLead(app);
   CloseHelp(app);
   app.runtime |= kRtClosing;
+  app.tab_views.closing = true;
+  // Listing workers end at their next entry; the completion of the last one runs this again.
+  if (AnyWorkerRunning(app)) {
+    app.runtime |= kRtClosePending;
+    if (IsIconic(app.main_window)) ShowWindow(app.main_window, SW_RESTORE);
+    return;
+  }
   WriteWindowState(app);
   ShowWindow(app.main_window, SW_HIDE);
   app.runtime |= kRtClosed;
-  // Closing the last tab ends the loop; there are no tabs yet to close.
+  StopMonitoring(app);
+  std::vector<uint32_t> ids;
+  for (const auto& view : app.tab_views.views) ids.push_back(view->tab_id);
+  for (uint32_t id : ids) DestroyTabView(app, id);
   PostQuitMessage(0);
 }
 

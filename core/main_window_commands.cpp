@@ -9,6 +9,7 @@
 #include "core/instances.h"
 #include "core/main_window_close.h"
 #include "core/messages.h"
+#include "folderview/tab_list.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_store.h"
 #include "tabs/address_bar.h"
@@ -63,11 +64,11 @@ bool OnViewCommand(AppContext& app, uint32_t id) {
       Relayout(app);
       return true;
     case CMD_ALWAYS_ON_TOP: ToggleAlwaysOnTop(app); return true;
-    default: return false;  // view modes, sorting and columns belong to the lists
+    default: return HandleListCommand(app, id, false);  // view modes, sorting, refresh
   }
 }
 
-bool OnEditCommand(AppContext&, uint32_t) { return false; }
+bool OnEditCommand(AppContext& app, uint32_t id) { return HandleListCommand(app, id, false); }
 
 bool OnTabCommand(AppContext& app, uint32_t id, int pos) {
   const bool manual = (app.settings.flag & kFlagManualTabOrder) != 0;
@@ -129,7 +130,7 @@ bool OnKeyOnlyCommand(AppContext& app, uint32_t id) {
       if (app.tabs.address_bar) SetFocus(app.tabs.address_bar);
       return true;
     case CMD_KEY_UP_OPPOSITE: return GoUp(app, true);
-    default: return false;  // the list's own keys
+    default: return HandleListCommand(app, id, false);  // the list's own keys
   }
 }
 

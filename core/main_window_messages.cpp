@@ -6,10 +6,13 @@
 #include "core/main_window_children.h"
 #include "core/main_window_commands.h"
 #include "core/messages.h"
+#include "folderview/tab_list.h"
 #include "tabs/address_bar.h"
 #include "tabs/panes_window.h"
 #include "tabs/tab_actions.h"
 #include "tabs/tab_row.h"
+#include "tabs/tab_views.h"
+#include "tabs/tab_worker.h"
 
 namespace qm {
 namespace {
@@ -48,6 +51,7 @@ uint32_t MergeReceivedFlag6(uint32_t own, uint32_t received) {
 LRESULT OnMainCreate(AppContext& app, HWND hwnd) {
   app.main_window = hwnd;
   if (!CreateMainWindowChildren(app, hwnd)) return -1;
+  ConnectTabViews(app, hwnd);
   ReadTitleFormat(app);
   if (app.settings.alpha < 255) {
     SetWindowLongPtrA(hwnd, GWL_STYLE, GetWindowLongPtrA(hwnd, GWL_STYLE) | WS_CLIPCHILDREN);
@@ -92,6 +96,8 @@ bool OnMainCommand(AppContext& app, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT OnMainNotify(AppContext& app, const NMHDR& header) {
+  LRESULT result = 0;
+  if (OnTabListNotify(app, const_cast<NMHDR*>(&header), &result)) return result;
   if (header.hwndFrom == app.tabs.tab_row) {
     if (header.code == TCN_SELCHANGE) ActivateSelected(app);
     if (header.code == NM_RCLICK) {
@@ -132,11 +138,11 @@ bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
   Settings& s = app.settings;
   switch (msg) {
     case UM_WORKER_DONE:
-      if (wp == 0) OnTabListed(app, static_cast<uint32_t>(lp));
+      OnWorkerDone(app, wp, lp);
+      if ((app.runtime & kRtClosing) && !(app.runtime & kRtClosed) && !AnyWorkerRunning(app))
+        PostMessageA(app.main_window, WM_DESTROY, 0, 0);
       return true;
-    case UM_DESTROY_LIST:
-      if (HWND w = reinterpret_cast<HWND>(lp); w && IsWindow(w)) DestroyWindow(w);
-      return true;
+    case UM_DESTROY_LIST: DestroyTabListWindow(app, reinterpret_cast<HWND>(lp)); return true;
     case UM_SET_TITLE_TO_FOLDER:
       if (const Tab* t = app.tabs.set.current()) SetWindowTextA(app.main_window, t->path.c_str());
       return true;

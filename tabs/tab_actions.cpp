@@ -67,7 +67,7 @@ HWND ListOf(const AppContext& app, uint32_t id) {
 void DropReplacedList(AppContext& app, uint32_t id) {
   auto it = app.tabs.replaced_lists.find(id);
   if (it == app.tabs.replaced_lists.end()) return;
-  DestroyTabListWindow(it->second);
+  DestroyTabListWindow(app, it->second);
   app.tabs.replaced_lists.erase(it);
 }
 
@@ -219,7 +219,7 @@ bool NavigateCurrentTab(AppContext& app, const std::string& path) {
     ok = StartTabListing(app, *tab);
     if (!ok) {
       ErrorBox(app, IDS_FOLDER_ACCESS_FAILED, kLocationNavigateListing, GetLastError());
-      DestroyTabListWindow(list);
+      if (list != old_list) DestroyTabListWindow(app, list);
     }
   }
   app.runtime &= ~kRtTabOperation;
@@ -231,7 +231,7 @@ bool NavigateCurrentTab(AppContext& app, const std::string& path) {
     return false;
   }
   DropReplacedList(app, tab->id);
-  if (old_list) {
+  if (old_list && old_list != list) {
     ShowWindow(old_list, SW_HIDE);
     app.tabs.replaced_lists[tab->id] = old_list;
   }

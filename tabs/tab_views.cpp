@@ -3,34 +3,55 @@
 #include <commctrl.h>
 
 #include "core/app_context.h"
-#include "core/messages.h"
+#include "folderview/tab_list.h"
+#include "tabs/change_monitor.h"
+#include "tabs/panes_window.h"
+#include "tabs/tab_actions.h"
+#include "tabs/tab_worker.h"
 
 namespace qm {
 
-HWND CreateTabListWindow(AppContext& app, Tab& tab) {
-  const int id = app.tabs.next_list_id++;
-  HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
-                              WS_CHILD | WS_CLIPSIBLINGS | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0,
-                              0, 0, app.main_window,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), app.instance,
-                              nullptr);
-  if (!list) return nullptr;
-  SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
-  SetWindowLongPtrA(list, GWLP_USERDATA, static_cast<LONG_PTR>(tab.id));
-  return list;
+void ConnectTabViews(AppContext& app, HWND main_window) {
+  TabViews& views = app.tab_views;
+  views.tabs = &app.tabs.set;
+  views.service_window = app.tabs.service_window;
+  TabViewHooks& hooks = views.hooks;
+  AppContext* a = &app;
+  hooks.close_tab = [a](uint32_t id, bool activate) {
+    const int pos = a->tabs.set.PositionOfId(id);
+    if (pos >= 0) CloseTab(*a, pos, activate);
+  };
+  hooks.refresh_tab_texts = [a] { RefreshTabTexts(*a); };
+  hooks.listing_complete = [a](uint32_t id) { OnTabListed(*a, id); };
+  hooks.open_pending = [a](const std::string& path) { OpenFolder(*a, path, kOpenCurrentTab); };
+  hooks.update_title = [a] { UpdateTitle(*a); };
+  hooks.switch_pane = [a] { SwitchPaneNow(*a); };
+  hooks.status_bar = [a] { return &a->tabs.status_bar; };
+  LoadListIcons(app);
+  StartMonitoring(app, main_window);
 }
 
-void DestroyTabListWindow(HWND list) {
+HWND CreateTabListWindow(AppContext& app, Tab& tab) {
+  // A tab keeps its one list while it moves from folder to folder.
+  TabView* view = app.tab_views.Find(tab.id);
+  if (!view) view = CreateTabView(app, app.main_window, tab);
+  return view ? view->list : nullptr;
+}
+
+void DestroyTabListWindow(AppContext& app, HWND list) {
+  if (TabView* view = app.tab_views.FindByList(list)) {
+    DestroyTabView(app, view->tab_id);
+    return;
+  }
   if (list && IsWindow(list)) DestroyWindow(list);
 }
 
 bool StartTabListing(AppContext& app, Tab& tab) {
-  // The folder must still be there to be listed; rows come from the listing workers.
   const DWORD attributes = GetFileAttributesA(tab.path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
     return false;
-  PostMessageA(app.main_window, UM_WORKER_DONE, 0, static_cast<LPARAM>(tab.id));
-  return true;
+  TabView* view = app.tab_views.Find(tab.id);
+  return view && StartWorker(app, *view, kWorkerList);
 }
 
 void PlaceTabList(HWND list, int x, int y, int width, int height) {

@@ -10,9 +10,14 @@ namespace qm {
 
 struct AppContext;
 
-// Creates the (hidden) list window of the tab; null on failure.
+// Hands the tab lists the tab set, the service window and the main window's side of a
+// completed listing, loads the list icons and starts watching for changes (timer 500 on
+// `main_window`).
+void ConnectTabViews(AppContext& app, HWND main_window);
+// The (hidden) list window of the tab, made at its first call; null on failure.
 HWND CreateTabListWindow(AppContext& app, Tab& tab);
-void DestroyTabListWindow(HWND list);
+// The tab's list with its rows and worker state, or a list window that belongs to no tab.
+void DestroyTabListWindow(AppContext& app, HWND list);
 // Starts the listing of the tab's folder into its list. False when it cannot start.
 bool StartTabListing(AppContext& app, Tab& tab);
 // Moves and shows a list in the main window's client coordinates, or hides it.
