@@ -95,15 +95,11 @@ bool ChooseIcon(AppContext& app, TabView& view, FileItem& item, bool per_file) {
   const SettingsValues& s = app.settings;
   const std::string name(view.items.Name(item));
   if (item.attributes & kAttrDirectory) {
-    uint32_t flags = 0;
-    const int icon = view.network ? -1 : ShellIconOf(FullPathOf(view, item), &flags);
-    if (icon >= 0) {
-      item.iconIndex = icon;
-      item.shellFlags = flags;
-    } else {
-      item.iconIndex = icons.folder_index;
-      item.shellFlags = EntryShellFlags(item.attributes, "");
-    }
+    // Folders show the generic folder icon with their overlay from their attributes. Asking the
+    // shell for one folder's own icon makes it read the whole parent folder: about 0.2 s per row
+    // in a folder of 100,000 entries, which would hold the first paint for seconds.
+    item.iconIndex = icons.folder_index;
+    item.shellFlags = EntryShellFlags(item.attributes, "");
     return false;
   }
   const std::string extension = UpperExtension(SystemCodePage(), name);
