@@ -195,6 +195,8 @@ void OnWorkerDone(AppContext& app, WPARAM kind_parameter, LPARAM tab_parameter) 
     } else if (job->status == ListingStatus::kListed) {
       if (job->kind == kWorkerList) {
         TakeFullListing(app, *view, *job);
+        // A tab keeps its list when it moves to another folder: the watch follows it.
+        WatchTab(app, *view);
       } else {
         TakeRefresh(app, *view, *job);
       }

@@ -1,0 +1,245 @@
+// The folder lists of the running program, driven from outside: which rows a folder gives, their
+// texts, sorting by the sort commands, the view of ListStyle, folders changed by other programs,
+// and the status bar.
+#include "e2e_support.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace qmt;
+
+constexpr const char* kClassZ = "QMClassWindowZ";
+constexpr unsigned kFlagDefault = 0x400000;
+using Names = std::vector<std::string>;
+
+struct Prepared {
+  Prepared(Sandbox& box, const std::string& config) {
+    box.WriteFile(box.program_dir() + "\\qm.ini", "[IniDir]\r\nDirPlaceID=24576\r\n");
+    const std::string data = box.program_dir() + "\\QM_Data";
+    CreateDirectoryA(data.c_str(), nullptr);
+    box.WriteFile(data + "\\qm.ini", "[Config]\r\nUnion=0\r\n" + config);
+  }
+};
+
+std::string Quoted(const std::string& a) { return "\"" + a + "\""; }
+
+HWND StartShowing(Sandbox& box, const std::string& args) {
+  box.Start(args);
+  HWND main = WaitWindow(kClassZ, "", kStartLimit);
+  if (main) WaitUntil([&] { return IsWindowVisible(main) != 0; }, kStartLimit);
+  return main;
+}
+
+// The list of the active pane: the visible list view child of the main window.
+HWND ShownList(HWND main) {
+  for (HWND w : ChildrenByClass(main, "SysListView32"))
+    if (GetParent(w) == main && IsWindowVisible(w)) return w;
+  return nullptr;
+}
+
+Names NamesOf(HWND list) {
+  Names names;
+  for (const auto& row : ListViewRows(list)) names.push_back(row.empty() ? "" : row[0]);
+  return names;
+}
+
+bool NamesBecome(HWND main, const Names& expected, DWORD limit = kStepLimit) {
+  return WaitUntil([&] {
+    HWND list = ShownList(main);
+    return list && NamesOf(list) == expected;
+  }, limit);
+}
+
+std::string Describe(HWND main) {
+  HWND list = ShownList(main);
+  if (!list) return "no list";
+  std::string out;
+  for (const auto& n : NamesOf(list)) out += " [" + Utf8(n) + "]";
+  return out;
+}
+
+void MakeFile(const std::string& path, size_t size, DWORD attributes = 0) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  std::string bytes(size, 'x');
+  DWORD n = 0;
+  if (size) WriteFile(h, bytes.data(), static_cast<DWORD>(size), &n, nullptr);
+  CloseHandle(h);
+  if (attributes) SetFileAttributesA(path.c_str(), attributes);
+}
+
+void Close(Sandbox& box, HWND main) {
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  QM_STEP(box, WaitGone(main, kStepLimit), "window closes");
+}
+
+TEST(ListsFolder, RowsAreThoseTheHideRulesAllowWithTheirTexts) {
+  struct Case {
+    const char* config;
+    Names names;
+  };
+  const Case cases[] = {
+      {"", {"sub", "both.txt", "hidden.txt", "plain.txt", "system.txt"}},
+      // Hide hidden (Flag 0x800) and hide protected (Flag3 0x1).
+      {"Flag=4196352\r\nFlag3=1\r\n", {"sub", "plain.txt", "system.txt"}},
+      // Only hide protected: hidden-and-system stays out, hidden alone and system alone show.
+      {"Flag3=1\r\n", {"sub", "hidden.txt", "plain.txt", "system.txt"}},
+  };
+  for (const Case& c : cases) {
+    Sandbox box("lists_rows");
+    Prepared prep(box, c.config);
+    const std::string dir = box.MakeDir("shown");
+    box.MakeDir("shown\\sub");
+    MakeFile(dir + "\\plain.txt", 1234, FILE_ATTRIBUTE_READONLY);
+    MakeFile(dir + "\\hidden.txt", 1, FILE_ATTRIBUTE_HIDDEN);
+    MakeFile(dir + "\\system.txt", 2, FILE_ATTRIBUTE_SYSTEM);
+    MakeFile(dir + "\\both.txt", 3, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    HWND main = StartShowing(box, Quoted(dir));
+    QM_STEP(box, main != nullptr, "window");
+    QM_STEP(box, NamesBecome(main, c.names), c.config << Describe(main));
+    const auto rows = ListViewRows(ShownList(main));
+    const auto plain = std::find_if(rows.begin(), rows.end(),
+                                    [](const auto& r) { return !r.empty() && r[0] == "plain.txt"; });
+    ASSERT_NE(plain, rows.end());
+    ASSERT_EQ(plain->size(), 5u);
+    EXPECT_FALSE((*plain)[1].empty()) << "size";
+    EXPECT_FALSE((*plain)[2].empty()) << "type";
+    EXPECT_FALSE((*plain)[3].empty()) << "date";
+    EXPECT_NE((*plain)[4].find('R'), std::string::npos) << (*plain)[4];
+    EXPECT_TRUE(rows[0][1].empty()) << "a folder has no size";
+    Close(box, main);
+  }
+}
+
+TEST(ListsFolder, SortCommandsOrderByTheRules) {
+  struct Case {
+    const char* config;
+    std::vector<unsigned> commands;
+    Names names;
+  };
+  const Case cases[] = {
+      {"", {}, {"dir", "img10", "img100", "img9"}},
+      {"Flag6=131072\r\n", {}, {"dir", "img9", "img10", "img100"}},                // numeric
+      {"Flag6=131072\r\n", {32809}, {"img100", "img10", "img9", "dir"}},           // name again
+      {"Flag6=131072\r\n", {32812}, {"dir", "img10", "img100", "img9"}},           // size
+      {"Flag6=131072\r\n", {32812, 32812}, {"img9", "img100", "img10", "dir"}},    // descending
+  };
+  for (const Case& c : cases) {
+    Sandbox box("lists_sort");
+    Prepared prep(box, c.config);
+    const std::string dir = box.MakeDir("shown");
+    box.MakeDir("shown\\dir");
+    MakeFile(dir + "\\img9", 300);
+    MakeFile(dir + "\\img10", 100);
+    MakeFile(dir + "\\img100", 200);
+    HWND main = StartShowing(box, Quoted(dir));
+    QM_STEP(box, main != nullptr, "window");
+    QM_STEP(box, WaitUntil([&] { return NamesOf(ShownList(main)).size() == 4; }, kStepLimit),
+            "listed" << Describe(main));
+    for (unsigned command : c.commands) {
+      const Names before = NamesOf(ShownList(main));
+      PostCommand(main, command);
+      WaitUntil([&] { return NamesOf(ShownList(main)) != before; }, kStepLimit);
+    }
+    QM_STEP(box, NamesBecome(main, c.names), c.config << Describe(main));
+    Close(box, main);
+  }
+}
+
+TEST(ListsFolder, ListStyleGivesItsViewSortAndWidths) {
+  Sandbox box("lists_style");
+  // Details, sorted by size descending, widths 200 60 100 110 70.
+  Prepared prep(box, "ListStyle=LV_REPORT120200060100110070\r\n");
+  const std::string dir = box.MakeDir("shown");
+  MakeFile(dir + "\\small", 1);
+  MakeFile(dir + "\\mid", 20);
+  MakeFile(dir + "\\big", 300);
+  HWND main = StartShowing(box, Quoted(dir));
+  QM_STEP(box, main != nullptr, "window");
+  QM_STEP(box, NamesBecome(main, {"big", "mid", "small"}), Describe(main));
+  HWND list = ShownList(main);
+  EXPECT_EQ(GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
+  const int widths[] = {200, 60, 100, 110, 70};
+  for (int c = 0; c < 5; ++c)
+    EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, c, 0), widths[c]) << "column " << c;
+  Close(box, main);
+}
+
+TEST(ListsFolder, ChangesByOtherProgramsShowAndAVanishedFolderClosesItsTab) {
+  Sandbox box("lists_watch");
+  Prepared prep(box, "");
+  const std::string keep = box.MakeDir("keep");
+  const std::string dir = box.MakeDir("watched");
+  MakeFile(dir + "\\a.txt", 1);
+  MakeFile(dir + "\\Case.txt", 1);
+  HWND main = StartShowing(box, Quoted(dir) + " " + Quoted(keep));
+  QM_STEP(box, main != nullptr, "window");
+  QM_STEP(box, NamesBecome(main, {"a.txt", "Case.txt"}), Describe(main));
+
+  MakeFile(dir + "\\new.txt", 5);
+  // About 2 s on the one-second check; the limit leaves room for a slow machine.
+  QM_STEP(box, NamesBecome(main, {"a.txt", "Case.txt", "new.txt"}, 10000), Describe(main));
+
+  // A case-only rename (through a third name: Wine takes a direct one for a no-op).
+  MoveFileA((dir + "\\Case.txt").c_str(), (dir + "\\t.tmp").c_str());
+  MoveFileA((dir + "\\t.tmp").c_str(), (dir + "\\CASE.txt").c_str());
+  QM_STEP(box, NamesBecome(main, {"a.txt", "CASE.txt", "new.txt"}, 10000), Describe(main));
+
+  HWND row = ChildrenByClass(main, "SysTabControl32").at(0);
+  QM_STEP(box, TabItems(row).items.size() == 2, "two tabs");
+  RemoveTree(dir);
+  QM_STEP(box, WaitUntil([&] { return TabItems(row).items.size() == 1; }, 10000),
+          "the tab of the removed folder closes");
+  EXPECT_EQ(TabItems(row).items, (std::vector<std::string>{"keep"}));
+  Close(box, main);
+}
+
+TEST(ListsFolder, StatusBarShowsTheCountTheDriveAndOneSelectedType) {
+  Sandbox box("lists_status");
+  Prepared prep(box, "");
+  const std::string dir = box.MakeDir("shown");
+  MakeFile(dir + "\\a.txt", 100);
+  MakeFile(dir + "\\b.txt", 200);
+  MakeFile(dir + "\\c.txt", 300);
+  HWND main = StartShowing(box, Quoted(dir));
+  QM_STEP(box, main != nullptr, "window");
+  QM_STEP(box, NamesBecome(main, {"a.txt", "b.txt", "c.txt"}), Describe(main));
+  HWND status = ChildrenByClass(main, "msctls_statusbar32").at(0);
+  const std::string count = Ansi("3 個のオブジェクト");
+  QM_STEP(box, WaitUntil([&] { return StatusTexts(status).at(0) == count; }, kStepLimit),
+          Utf8(StatusTexts(status).at(0)));
+  const auto parts = StatusTexts(status);
+  EXPECT_FALSE(parts.at(1).empty()) << "size";
+  EXPECT_NE(parts.at(2).find("Z:"), std::string::npos) << Utf8(parts.at(2));
+  EXPECT_FALSE(parts.at(3).empty()) << "free space";
+  PostCommand(main, 32781);  // select all
+  const std::string selected = Ansi("3 個のオブジェクトを選択");
+  QM_STEP(box, WaitUntil([&] { return StatusTexts(status).at(0) == selected; }, kStepLimit),
+          Utf8(StatusTexts(status).at(0)));
+  Close(box, main);
+}
+
+TEST(ListsFolder, DetailsViewWithJapaneseNames) {
+  Sandbox box("lists_japanese");
+  Prepared prep(box, "");
+  const std::string dir = box.MakeDir("shown");
+  box.MakeDir(Ansi("shown\\写真フォルダ"));
+  MakeFile(dir + "\\" + Ansi("資料一覧.txt"), 12345);
+  MakeFile(dir + "\\" + Ansi("会議メモ.doc"), 2048);
+  MakeFile(dir + "\\readme.txt", 10);
+  HWND main = StartShowing(box, Quoted(dir));
+  QM_STEP(box, main != nullptr, "window");
+  QM_STEP(box, WaitUntil([&] { return NamesOf(ShownList(main)).size() == 4; }, kStepLimit),
+          Describe(main));
+  const Names names = NamesOf(ShownList(main));
+  EXPECT_EQ(names.front(), Ansi("写真フォルダ"));
+  EXPECT_NE(std::find(names.begin(), names.end(), Ansi("資料一覧.txt")), names.end());
+  Sleep(500);
+  box.KeepScreenshot("ListsFolder.DetailsViewWithJapaneseNames");
+  Close(box, main);
+}
+
+}  // namespace
