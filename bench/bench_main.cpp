@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/bench_listing.h"
+#include "bench/bench_program.h"
 
 namespace qm::bench {
 namespace {
@@ -267,7 +268,31 @@ int RunAll(int argc, char** argv) {
 }  // namespace
 }  // namespace qm::bench
 
+namespace qm::bench {
+namespace {
+
+// qm_bench --program QM.EXE START FOLDER...: the real program over the folders.
+int RunProgram(int argc, char** argv) {
+  std::vector<std::string> folders(argv + 4, argv + argc);
+  std::vector<ProgramFigures> figures;
+  const bool ok = MeasureProgram(argv[2], argv[3], folders, &figures);
+  std::printf("\nqm.exe: folder typed into the address bar, to all rows there and painted\n");
+  for (const ProgramFigures& f : figures) {
+    std::printf("  %7ld rows  %9.1f ms  %5.2f of the raw loop (%.1f ms)  longest stall %.1f ms  "
+                "%.0f B/row working set\n",
+                f.rows, f.seconds * 1e3, f.seconds / f.raw_seconds, f.raw_seconds * 1e3,
+                f.stall * 1e3, f.bytes_per_row);
+  }
+  if (!ok) std::printf("  not every folder was listed in full\n");
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace qm::bench
+
 int main(int argc, char** argv) {
+  if (argc >= 5 && std::strcmp(argv[1], "--program") == 0)
+    return qm::bench::RunProgram(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--memory") == 0)
     return qm::bench::MeasureMemory(argv[2], argv[3]);
   if (argc < 2) {

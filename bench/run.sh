@@ -9,8 +9,8 @@ set -u
 qm_install_packages || exit 1
 work=
 trap 'qm_cleanup; [ -n "$work" ] && rm -rf "$work"' EXIT
-echo "== win32 build (qm_bench)"
-qm_build_cross qm_bench || exit 1
+echo "== win32 build (qm_bench, qm)"
+qm_build_cross qm_bench qm || exit 1
 qm_ensure_prefix || exit 1
 qm_ensure_display || exit 1
 
@@ -33,6 +33,15 @@ done
 echo "== measuring (display $DISPLAY)"
 wine "$QM_CROSS_BUILD/bin/qm_bench.exe" "${folders[@]}" | iconv -f CP932 -t UTF-8 | tr -d '\r'
 status=${PIPESTATUS[0]}
-# Opening the same folders in the real qm.exe (OpenFolder to a sorted, painted list, and the
-# longest stall of its user-interface thread) is added here once qm.exe lists folders.
+
+# The real program: its own program folder with settings that need no first-start question,
+# started on an empty folder; the three folders are then typed into its address bar.
+prog=$work/program
+mkdir -p "$prog/QM_Data" "$work/start"
+cp "$QM_CROSS_BUILD/bin/qm.exe" "$prog/"
+printf '[IniDir]\r\nDirPlaceID=24576\r\n' > "$prog/qm.ini"
+printf '[Config]\r\nUnion=0\r\n' > "$prog/QM_Data/qm.ini"
+wine "$QM_CROSS_BUILD/bin/qm_bench.exe" --program "Z:$(echo "$prog/qm.exe" | tr / '\\')" \
+  "Z:$(echo "$work/start" | tr / '\\')" "${folders[@]}" | iconv -f CP932 -t UTF-8 | tr -d '\r'
+[ "${PIPESTATUS[0]}" = 0 ] || status=1
 exit "$status"
