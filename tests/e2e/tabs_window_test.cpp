@@ -307,4 +307,49 @@ TEST(TabsWindow, AlwaysOnTopTogglesTheOptionAndSavesIt) {
   Close(box, r.main);
 }
 
+
+// With one window per drive, a folder of another drive typed into a tab's address bar starts
+// that drive's window, and the next one reaches the running one; "すべて閉じる" ends both.
+TEST(TabsWindow, AFolderOfAnotherDriveGoesToThatDrivesWindowAndCloseAllEndsBoth) {
+  Sandbox box("tabs_other_drive");
+  Prepared prep(box, "");
+  const std::string c_root = "C:\\qm_e2e_other_drive";
+  RemoveTree(c_root);
+  CreateDirectoryA(c_root.c_str(), nullptr);
+  CreateDirectoryA((c_root + "\\one").c_str(), nullptr);
+  CreateDirectoryA((c_root + "\\two").c_str(), nullptr);
+  Running z = StartWith(box, Quoted(box.MakeDir("on z")), 1);
+  QM_STEP(box, z.row != nullptr, "drive Z window");
+  HWND edit = AddressEdit(z.main);
+  QM_STEP(box, edit != nullptr, "address bar edit field");
+  Type(edit, c_root + "\\one");
+  HWND c = WaitWindow("QMClassWindowC", "", kStartLimit);
+  QM_STEP(box, c != nullptr, "the folder of drive C starts the drive C window");
+  HWND c_row = nullptr;
+  QM_STEP(box, WaitUntil([&] {
+    auto rows = ChildrenByClass(c, "SysTabControl32");
+    c_row = rows.empty() ? nullptr : rows[0];
+    return c_row && TabItems(c_row).items == std::vector<std::string>{"one"};
+  }, kStartLimit), "drive C window shows the folder: " + Describe(c_row));
+  EXPECT_EQ(TabItems(z.row).items, std::vector<std::string>{"on z"}) << "Z keeps its own tab";
+  Type(edit, c_root + "\\two");
+  QM_STEP(box, WaitUntil([&] {
+    return TabItems(c_row).items == std::vector<std::string>{"one", "two"};
+  }, kStepLimit), "the running drive C window takes the next folder: " + Describe(c_row));
+  const DWORD c_pid = ProcessOf(c);
+  PostCommand(z.main, 105);
+  QM_STEP(box, WaitGone(c, kStepLimit), "drive C window closes");
+  QM_STEP(box, WaitGone(z.main, kStepLimit), "drive Z window closes");
+  HANDLE hc = OpenProcess(SYNCHRONIZE, FALSE, c_pid);
+  if (hc) {
+    EXPECT_EQ(WaitForSingleObject(hc, kStepLimit), WAIT_OBJECT_0) << "drive C process ends";
+    CloseHandle(hc);
+  }
+  const std::string ini = prep.data + "\\qm.ini";
+  EXPECT_EQ(IniValue(ini, "Drives", "DriveCount"), "2");
+  EXPECT_EQ(IniValue(ini, "Drives", "Drive0"), "C:\\");
+  EXPECT_EQ(IniValue(ini, "Drives", "Drive1"), "Z:\\");
+  RemoveTree(c_root);
+}
+
 }  // namespace
