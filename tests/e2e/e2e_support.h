@@ -19,6 +19,14 @@ inline std::string CurrentTestName() {
   return info ? std::string(info->test_suite_name()) + "." + info->name() : "unknown";
 }
 
+// A value of an ini file as the program wrote it; kMissing when the key is not there.
+constexpr const char* kMissing = "(missing)";
+inline std::string IniValue(const std::string& file, const char* section, const char* key) {
+  char value[600] = {};
+  GetPrivateProfileStringA(section, key, kMissing, value, sizeof value, file.c_str());
+  return value;
+}
+
 inline std::string DescribeDialogs(DWORD pid) {
   std::string out;
   for (HWND d : DialogsOf(pid)) {
@@ -40,3 +48,16 @@ inline std::string DescribeDialogs(DWORD pid) {
              << shot << ")";                                                               \
     }                                                                                        \
   } while (0)
+
+namespace qmt {
+
+// Closes the main window like the user and expects the process to end with exit code 0.
+inline void CloseAndExpectCleanEnd(Sandbox& box, Process& qm, HWND main) {
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  QM_STEP(box, WaitGone(main, kStepLimit), "main window goes away after WM_CLOSE");
+  DWORD code = 1234;
+  QM_STEP(box, WaitExit(qm, kStepLimit, &code), "process ends");
+  EXPECT_EQ(code, 0u);
+}
+
+}  // namespace qmt

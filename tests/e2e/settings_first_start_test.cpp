@@ -6,12 +6,6 @@ namespace {
 
 using namespace qmt;
 
-std::string IniValue(const std::string& file, const char* section, const char* key) {
-  char value[256] = {};
-  GetPrivateProfileStringA(section, key, "(missing)", value, sizeof value, file.c_str());
-  return value;
-}
-
 TEST(SettingsFirstStart, SharedProgramFolderAndUnionAreStored) {
   Sandbox box("settings_first_start");
   // A start folder, so that start-up needs no drive choice after the settings are made.
@@ -45,7 +39,7 @@ TEST(SettingsFirstStart, SharedProgramFolderAndUnionAreStored) {
   DWORD code = 1234;
   QM_STEP(box, WaitExit(qm, kStepLimit * 2, &code), "process ends");
   EXPECT_EQ(code, 0u);
-  EXPECT_NE(IniValue(box.program_dir() + "\\QM_Data\\qmUN.ini", "Config", "WinMode"), "(missing)");
+  EXPECT_NE(IniValue(box.program_dir() + "\\QM_Data\\qmUN.ini", "Config", "WinMode"), kMissing);
 }
 
 }  // namespace

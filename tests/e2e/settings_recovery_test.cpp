@@ -8,20 +8,6 @@ namespace {
 
 using namespace qmt;
 
-std::string IniValue(const std::string& file, const char* section, const char* key) {
-  char value[256] = {};
-  GetPrivateProfileStringA(section, key, "(missing)", value, sizeof value, file.c_str());
-  return value;
-}
-
-void CloseAndExpectCleanEnd(Sandbox& box, Process& qm, HWND main) {
-  PostMessageA(main, WM_CLOSE, 0, 0);
-  QM_STEP(box, WaitGone(main, kStepLimit), "main window goes away after WM_CLOSE");
-  DWORD code = 1234;
-  QM_STEP(box, WaitExit(qm, kStepLimit, &code), "process ends");
-  EXPECT_EQ(code, 0u);
-}
-
 TEST(SettingsRecovery, BadValuesStartWithTheDefaultsWithoutAnyDialog) {
   Sandbox box("settings_bad_values");
   box.WriteFile(box.program_dir() + "\\qm.ini", "[IniDir]\r\nDirPlaceID=24576\r\n");
@@ -51,7 +37,7 @@ TEST(SettingsRecovery, BadValuesStartWithTheDefaultsWithoutAnyDialog) {
   EXPECT_LT(r.left, screen_w);
   EXPECT_LT(r.top, screen_h);
   // A key whose option is off goes away when the file is loaded.
-  EXPECT_EQ(IniValue(data + "\\qm.ini", "Config", "TabWidth"), "(missing)");
+  EXPECT_EQ(IniValue(data + "\\qm.ini", "Config", "TabWidth"), kMissing);
   CloseAndExpectCleanEnd(box, qm, main);
   // The window state written at the end is plain numbers again.
   for (const char* key : {"Left", "Top", "Width", "Height", "WinMode"}) {

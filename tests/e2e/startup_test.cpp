@@ -9,12 +9,6 @@ using namespace qmt;
 
 constexpr const char* kClassZ = "QMClassWindowZ";
 
-std::string IniValue(const std::string& file, const char* section, const char* key) {
-  char value[600] = {};
-  GetPrivateProfileStringA(section, key, "\x01", value, sizeof value, file.c_str());
-  return value;
-}
-
 std::string TempFolder() {
   char temp[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, temp);
@@ -37,14 +31,6 @@ struct Prepared {
   std::string data, work_z;
 };
 
-void CloseAndExpectCleanEnd(Sandbox& box, Process& qm, HWND main) {
-  PostMessageA(main, WM_CLOSE, 0, 0);
-  QM_STEP(box, WaitGone(main, kStepLimit), "main window goes away after WM_CLOSE");
-  DWORD code = 1234;
-  QM_STEP(box, WaitExit(qm, kStepLimit, &code), "process ends");
-  EXPECT_EQ(code, 0u);
-}
-
 TEST(Startup, FolderOnDriveZStartsTheZInstanceAndCleansUpOnClose) {
   Sandbox box("startup_z");
   Prepared prep(box);
@@ -62,7 +48,7 @@ TEST(Startup, FolderOnDriveZStartsTheZInstanceAndCleansUpOnClose) {
   EXPECT_EQ(IniValue(prep.main_ini(), "Drives", "Drive0"), "Z:\\");
   const std::string state = prep.data + "\\qmZ.ini";
   for (const char* key : {"Left", "Top", "Width", "Height", "WinMode"})
-    EXPECT_NE(IniValue(state, "Config", key), "\x01") << key << " missing in " << state;
+    EXPECT_NE(IniValue(state, "Config", key), kMissing) << key << " missing in " << state;
 }
 
 TEST(Startup, SecondStartForTheSameDriveHandsOverAndEnds) {
@@ -96,7 +82,7 @@ TEST(Startup, SecondStartWithoutArgumentsOnlyRestoresTheRunningWindow) {
   PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   QM_STEP(box, WaitUntil([&] { return IsIconic(main) != 0; }, kStepLimit), "minimised");
   // Minimising keeps the placement first.
-  EXPECT_NE(IniValue(prep.data + "\\qmZ.ini", "Config", "Width"), "\x01");
+  EXPECT_NE(IniValue(prep.data + "\\qmZ.ini", "Config", "Width"), kMissing);
   Process& again = box.Start("");
   DWORD code = 1234;
   QM_STEP(box, WaitExit(again, kStepLimit, &code), "second process ends");
@@ -209,7 +195,7 @@ TEST(Startup, WithUnionOneWindowServesEveryDrive) {
   EXPECT_EQ(WaitWindow("QMClassWindow", "", 0), main);
   CloseAndExpectCleanEnd(box, qm, main);
   EXPECT_FALSE(Exists(work));
-  EXPECT_EQ(IniValue(prep.main_ini(), "Drives", "DriveCount"), "\x01") << "no drive list";
+  EXPECT_EQ(IniValue(prep.main_ini(), "Drives", "DriveCount"), kMissing) << "no drive list";
 }
 
 }  // namespace

@@ -11,12 +11,6 @@ constexpr const char* kClassZ = "QMClassWindowZ";
 constexpr unsigned kFlagDefault = 0x400000;
 constexpr unsigned kSameTab = 0x4;
 
-std::string IniValue(const std::string& file, const char* section, const char* key) {
-  char value[600] = {};
-  GetPrivateProfileStringA(section, key, "\x01", value, sizeof value, file.c_str());
-  return value;
-}
-
 // A program folder whose settings need no first-start choice, with extra [Config] lines.
 struct Prepared {
   Prepared(Sandbox& box, const std::string& config) : box(box) {
