@@ -187,6 +187,11 @@ void ApplyListColours(AppContext& app, TabView& view, int role);
 // Command 32783: new icons for every row, a refresh that selects what it adds, and a sort.
 void RefreshCommand(AppContext& app, TabView& view);
 
+// The open lists after a change of the hide options (`which`: the word that changed, Flag or
+// Flag3): rows now hidden go from every list at once; an option turned off reads every list
+// again, so that the entries now allowed come.
+void ApplyHideOptionsToLists(AppContext& app, uint32_t old_word, uint32_t new_word, bool flag3);
+
 // Parts 0 to 3 of the status bar from the view's rows and selection.
 void RefreshStatusBar(AppContext& app, TabView& view);
 // Rebuilds the view's selection summary from the control's marks.

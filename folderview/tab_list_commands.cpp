@@ -1,4 +1,7 @@
 // The list commands (view modes, sorting, refresh, selection) and the status bar of the lists.
+#include <memory>
+#include <span>
+
 #include "core/app_context.h"
 #include "folderview/listing_texts.h"
 #include "folderview/portable/listing_columns.h"
@@ -21,6 +24,12 @@ enum ListCommand : unsigned {
   kCmdDeselect = 40224,
   kCmdSelectAndNext = 40255,
 };
+
+const LVITEMA kNoSelection = [] {
+  LVITEMA item = {};
+  item.stateMask = LVIS_SELECTED;
+  return item;
+}();
 
 void SetRowState(HWND list, int row, UINT state, UINT mask) {
   LVITEMA item = {};
@@ -117,6 +126,30 @@ bool HandleListCommand(AppContext& app, unsigned command, bool from_list) {
       return true;
     default:
       return false;
+  }
+}
+
+void ApplyHideOptionsToLists(AppContext& app, uint32_t old_word, uint32_t new_word, bool flag3) {
+  TabViews& views = app.tab_views;
+  std::vector<ItemStore*> stores;
+  for (auto& view : views.views) stores.push_back(&view->items);
+  std::unique_ptr<bool[]> lost(new bool[stores.size()]());
+  const std::span<bool> lost_rows(lost.get(), stores.size());
+  const HideChange change = ApplyHideOptions(old_word, new_word,
+                                             flag3 ? HideWord::kFlag3 : HideWord::kFlag, stores,
+                                             lost_rows);
+  for (size_t i = 0; i < views.views.size(); ++i) {
+    TabView& view = *views.views[i];
+    if (lost[i]) {
+      // The control's marks are by row number and the rows moved: start the selection afresh.
+      SendMessageA(view.list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                   reinterpret_cast<LPARAM>(const_cast<LVITEMA*>(&kNoSelection)));
+      SendMessageA(view.list, LVM_SETITEMCOUNT, view.items.count(), LVSICF_NOSCROLL);
+      InvalidateRect(view.list, nullptr, TRUE);
+      CollectViewSelection(view, false);
+      RefreshStatusBar(app, view);
+    }
+    if (change.read_again) StartWorker(app, view, kWorkerRefresh);
   }
 }
 

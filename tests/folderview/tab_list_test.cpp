@@ -369,4 +369,36 @@ TEST(TabList, StatusBarCountsTheRowsAndNamesOneSelectedType) {
   EXPECT_EQ(host.bar.PartText(qm::kPartCount), Formatted(112, 2));
 }
 
+TEST(TabList, HideOptionChangesReachEveryOpenList) {
+  struct Case {
+    const char* label;
+    uint32_t before, after;  // Flag
+    Names first, second;     // rows at once, and after the re-read
+  };
+  const Case cases[] = {
+      {"hide hidden on: rows go at once", 0, qm::kFlagHideHidden, {"plain.txt"}, {"plain.txt"}},
+      {"hide hidden off: the lists are read again", qm::kFlagHideHidden, 0, {"plain.txt"},
+       {"plain.txt", "hidden.txt"}},
+  };
+  TempFolder folder("tablist_hideopt");
+  WriteFileBytes(folder.path() + "\\plain.txt", 1);
+  WriteFileBytes(folder.path() + "\\hidden.txt", 1, kH);
+  for (const Case& c : cases) {
+    ListHost host;
+    host.app().settings.flag = c.before;
+    qm::TabView* one = host.Open(folder.path());
+    qm::TabView* two = host.Open(folder.path());
+    ASSERT_TRUE(one && two) << c.label;
+    SetState(one->list, 0, LVIS_SELECTED, LVIS_SELECTED);
+    host.app().settings.flag = c.after;
+    qm::ApplyHideOptionsToLists(host.app(), c.before, c.after, false);
+    // Before any message is handled: the removal is immediate, the re-read still to come.
+    for (qm::TabView* view : {one, two}) EXPECT_EQ(ListHost::Names(view->list), c.first) << c.label;
+    for (qm::TabView* view : {one, two}) {
+      host.WaitIdle(*view);
+      EXPECT_EQ(ListHost::Names(view->list), c.second) << c.label;
+    }
+  }
+}
+
 }  // namespace
