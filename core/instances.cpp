@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "commands/command_ids.h"
 #include "core/messages.h"
 #include "core/portable/instance_order.h"
 #include "resources/resource_ids.h"
@@ -83,6 +84,23 @@ bool ForEachInstance(const AppContext& app, HWND self, UINT msg, WPARAM wp, LPAR
       return VisitInstancesAsking(VisitMode::kFirstIsSelf, self, find, ask);
     case kModeAnyAnswers:
       return VisitInstancesAsking(VisitMode::kAnyAnswers, self, find, ask);
+    case kModeMinimiseOrRestore: {
+      bool result = false, first = true;
+      VisitInstances(find, [&](HWND w) {
+        if (msg == 0) {
+          if (!IsIconic(w)) SendMessageA(w, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        } else {
+          const bool restored = !IsIconic(w) || SendMessageA(w, WM_SYSCOMMAND, SC_RESTORE, 0) == 0;
+          if (first) result = restored;
+          first = false;
+        }
+        return true;
+      });
+      return result;
+    }
+    case kModeListInMenu:
+      AddInstancesToMenu(app, reinterpret_cast<HMENU>(self));
+      return false;
     case kModeBroadcast:
       VisitInstances(find, [&](HWND w) {
         if (w == self) return true;
@@ -96,6 +114,33 @@ bool ForEachInstance(const AppContext& app, HWND self, UINT msg, WPARAM wp, LPAR
     default:
       return false;
   }
+}
+
+void AddInstancesToMenu(const AppContext& app, HMENU menu) {
+  if (!menu) return;
+  auto find = [&](const std::string& key) { return FindInstanceWindow(app.instance, key); };
+  auto item = [&](HWND w, unsigned k) {
+    SendMessageA(w, UM_SET_TITLE_TO_FOLDER, 0, 0);
+    char folder[kCarriedTextBuffer] = {};
+    SendMessageA(w, WM_GETTEXT, sizeof folder, reinterpret_cast<LPARAM>(folder));
+    SendMessageA(w, UM_RESTORE_TITLE, 0, 0);
+    const bool sized = IsIconic(w) || IsZoomed(w);
+    char format[128] = {};
+    LoadStringA(app.instance, sized ? IDS_INSTANCE_RESTORE_ITEM : IDS_INSTANCE_MINIMISE_ITEM,
+                format, sizeof format);
+    char text[kCarriedTextBuffer + 128] = {};
+    wsprintfA(text, format, folder);
+    AppendMenuA(menu, MF_STRING, CMD_INSTANCE_BASE + k, text);
+  };
+  unsigned k = 0;
+  if (app.runtime & kRtUnion) {
+    if (app.main_window) item(app.main_window, k);
+    return;
+  }
+  VisitInstances(find, [&](HWND w) {
+    item(w, k++);
+    return true;
+  });
 }
 
 HWND FindNetworkInstance(const AppContext& app, const std::string& server) {

@@ -36,10 +36,17 @@ enum InstanceMode : int {
   kModeAskAll = 1,       // send to the others; false as soon as one answers non-zero
   kModeBroadcast = 2,    // send to the others (wParam 1: lParam points to a text to pass)
   kModeFirstIsSelf = 3,  // true when this instance comes first in the order
+  kModeMinimiseOrRestore = 4,  // every window: msg 0 minimises it, otherwise restores it
+  kModeListInMenu = 5,   // every window gets an item in the menu passed as `self`
   kModeAnyAnswers = 6,   // true as soon as another instance answers non-zero
 };
 // Visits the running instances in order. With Union on nothing is visited and the answer is true.
 bool ForEachInstance(const AppContext& app, HWND self, UINT msg, WPARAM wp, LPARAM lp, int mode);
+
+// One item per instance window, this one included, in visiting order: CMD_INSTANCE_BASE + k with
+// "%s を最小化" or, for a minimised or maximised window, "%s を元のサイズに戻す", filled with
+// the folder the window shows.
+void AddInstancesToMenu(const AppContext& app, HMENU menu);
 
 // The window of the network instance that serves `server` (compared without regard to case).
 HWND FindNetworkInstance(const AppContext& app, const std::string& server);

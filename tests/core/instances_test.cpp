@@ -139,6 +139,55 @@ TEST(Instances, LeadElectionAndHandBack) {
   EXPECT_TRUE(ForEachInstance(single, nullptr, 0, 0, 0, kModeAlone));
 }
 
+// The tray's list of windows: every instance in visiting order, minimised ones offered a restore.
+TEST(Instances, TrayListAndMinimiseOrRestoreVisitEveryWindow) {
+  FakeInstance d("D", "D:\\");
+  FakeInstance c("C", "C:\\");
+  ASSERT_TRUE(d.window() && c.window());
+  // Minimising keeps the placement first, in a settings folder of their own.
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string settings = std::string(temp) + "qm_core_tray_list";
+  CreateDirectoryA(settings.c_str(), nullptr);
+  c.app().settings.settings_folder = d.app().settings.settings_folder = settings;
+  ShowWindow(c.window(), SW_SHOWNORMAL);
+  ShowWindow(d.window(), SW_SHOWNORMAL);
+  auto items = [&] {
+    HMENU menu = CreatePopupMenu();
+    ForEachInstance(d.app(), reinterpret_cast<HWND>(menu), 0, 0, 0, kModeListInMenu);
+    std::vector<std::pair<UINT, std::string>> out;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      char text[600] = {};
+      GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+      out.emplace_back(GetMenuItemID(menu, i), text);
+    }
+    DestroyMenu(menu);
+    return out;
+  };
+  auto ends_with = [](const std::string& s, const char* tail) {
+    const std::string t = tail;
+    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+  };
+  const char* minimise = "\x20\x82\xf0\x8d\xc5\x8f\xac\x89\xbb";  // " を最小化"
+  const char* restore = "\x20\x82\xf0\x8c\xb3\x82\xcc\x83\x54\x83\x43\x83\x59\x82\xc9\x96\xdf\x82\xb7";
+  auto before = items();
+  ASSERT_EQ(before.size(), 2u);
+  EXPECT_EQ(before[0].first, 50000u);  // C comes before D
+  EXPECT_EQ(before[1].first, 50001u);
+  EXPECT_TRUE(ends_with(before[0].second, minimise)) << before[0].second;
+  EXPECT_TRUE(ends_with(before[1].second, minimise)) << before[1].second;
+
+  // Message 0 minimises every window; any other restores them.
+  ForEachInstance(c.app(), c.window(), 0, 0, 0, kModeMinimiseOrRestore);
+  EXPECT_TRUE(IsIconic(c.window()) && IsIconic(d.window()));
+  auto minimised = items();
+  ASSERT_EQ(minimised.size(), 2u);
+  EXPECT_TRUE(ends_with(minimised[0].second, restore)) << minimised[0].second;
+  EXPECT_TRUE(ends_with(minimised[1].second, restore)) << minimised[1].second;
+  EXPECT_TRUE(ForEachInstance(c.app(), c.window(), 1, 0, 0, kModeMinimiseOrRestore));
+  EXPECT_FALSE(IsIconic(c.window()) || IsIconic(d.window()));
+}
+
 TEST(Instances, AloneOnlyWithoutOtherWindows) {
   FakeInstance c("C", "C:\\");
   ASSERT_TRUE(c.window());
