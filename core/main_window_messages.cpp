@@ -6,7 +6,9 @@
 #include "core/main_window_children.h"
 #include "core/main_window_commands.h"
 #include "core/messages.h"
+#include "folderview/portable/sorting.h"
 #include "folderview/tab_list.h"
+#include "settings/settings_store.h"
 #include "tabs/address_bar.h"
 #include "tabs/panes_window.h"
 #include "tabs/tab_actions.h"
@@ -179,12 +181,25 @@ bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
     case UM_SET_MENUFLAG: s.menu_flag = static_cast<uint32_t>(lp); return true;
     case UM_IS_DRAGGING: *result = (app.runtime & kRtTabDrag) ? 1 : 0; return true;
     case UM_REFRESH_STATUS:
-    case UM_SET_SETTINGS_PLACE:
+      if (const Tab* t = app.tabs.set.current())
+        if (TabView* view = app.tab_views.Find(t->id)) RefreshStatusBar(app, *view);
+      return true;
     case UM_RELOAD_SETTINGS:
+      app.runtime |= kRtApplyingOptions;
+      LoadSettings(app, static_cast<uint32_t>(lp));
+      app.tabs.status_bar.SetParts(app.settings.sbar_width);
+      app.runtime &= ~kRtApplyingOptions;
+      PostMessageA(app.main_window, UM_REFRESH_STATUS, 0, 0);
+      return true;
+    case UM_SET_SORT: {
+      const SortOrder order = SortOrderOfSetSort(wp, lp);
+      SortAllTabs(app, order.column, order.direction, true);
+      return true;
+    }
+    case UM_SET_SETTINGS_PLACE:
     case UM_SET_LIST_STYLE:
     case UM_SET_COLUMNS:
     case UM_SET_VIEW_MODE:
-    case UM_SET_SORT:
     case UM_RELOAD_KEYS:
     case UM_RELOAD_ICONS:
       return true;  // what they change is not built yet

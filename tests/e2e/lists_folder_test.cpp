@@ -3,6 +3,9 @@
 // and the status bar.
 #include "e2e_support.h"
 
+#include "core/messages.h"
+#include "folderview/portable/sorting.h"
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -239,6 +242,31 @@ TEST(ListsFolder, DetailsViewWithJapaneseNames) {
   EXPECT_NE(std::find(names.begin(), names.end(), Ansi("資料一覧.txt")), names.end());
   Sleep(500);
   box.KeepScreenshot("ListsFolder.DetailsViewWithJapaneseNames");
+  Close(box, main);
+}
+
+// Another instance's sort change (UM_SET_SORT) reorders every tab of the receiver.
+TEST(ListsFolder, ASortBroadcastByAnotherInstanceReordersTheLists) {
+  Sandbox box("lists_set_sort");
+  Prepared prep(box, "");
+  const std::string dir = box.MakeDir("shown");
+  MakeFile(dir + "\\b", 300);
+  MakeFile(dir + "\\a", 100);
+  MakeFile(dir + "\\c", 200);
+  HWND main = StartShowing(box, Quoted(dir));
+  QM_STEP(box, main != nullptr, "window");
+  QM_STEP(box, NamesBecome(main, {"a", "b", "c"}), "by name" << Describe(main));
+  struct Case { int column; uint32_t direction; Names names; };
+  const Case cases[] = {
+      {qm::kSortBySize, qm::kSortDescending, {"b", "c", "a"}},
+      {qm::kSortBySize, qm::kSortAscending, {"a", "c", "b"}},
+      {qm::kSortByName, qm::kSortDescending, {"c", "b", "a"}},
+  };
+  for (const Case& c : cases) {
+    const qm::SetSortMessage m = qm::SetSortMessageOf(qm::SortOrder{c.column, c.direction});
+    SendMessageA(main, qm::UM_SET_SORT, m.wparam, m.lparam);
+    QM_STEP(box, NamesBecome(main, c.names), "column " << c.column << Describe(main));
+  }
   Close(box, main);
 }
 
