@@ -13,6 +13,7 @@
 #include "resources/resource_ids.h"
 #include "settings/settings_store.h"
 #include "tabs/address_bar.h"
+#include "tabs/filter_command.h"
 #include "tabs/navigate.h"
 #include "tabs/panes_window.h"
 #include "tabs/tab_actions.h"
@@ -64,6 +65,7 @@ bool OnViewCommand(AppContext& app, uint32_t id) {
       Relayout(app);
       return true;
     case CMD_ALWAYS_ON_TOP: ToggleAlwaysOnTop(app); return true;
+    case CMD_FILTER: return FilterCommand(app);
     default: return HandleListCommand(app, id, false);  // view modes, sorting, refresh
   }
 }

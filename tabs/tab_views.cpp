@@ -5,6 +5,7 @@
 #include "core/app_context.h"
 #include "folderview/tab_list.h"
 #include "tabs/change_monitor.h"
+#include "tabs/filter_command.h"
 #include "tabs/panes_window.h"
 #include "tabs/tab_actions.h"
 #include "tabs/tab_worker.h"
@@ -27,6 +28,7 @@ void ConnectTabViews(AppContext& app, HWND main_window) {
   hooks.update_title = [a] { UpdateTitle(*a); };
   hooks.switch_pane = [a] { SwitchPaneNow(*a); };
   hooks.status_bar = [a] { return &a->tabs.status_bar; };
+  LoadSavedFilter(app);
   LoadListIcons(app);
   StartMonitoring(app, main_window);
 }

@@ -270,4 +270,34 @@ TEST(ListsFolder, ASortBroadcastByAnotherInstanceReordersTheLists) {
   Close(box, main);
 }
 
+// The dialog "フィルタ設定" (32844): the chosen masks read the list again, the title shows them,
+// and the next start comes back with them.
+TEST(ListsFolder, TheFilterDialogFiltersTheListAndTheMaskIsKept) {
+  Sandbox box("lists_filter_dialog");
+  Prepared prep(box, "");
+  const std::string dir = box.MakeDir("shown");
+  MakeFile(dir + "\\a.txt", 1);
+  MakeFile(dir + "\\b.doc", 1);
+  MakeFile(dir + "\\c.txt", 1);
+  HWND main = StartShowing(box, Quoted(dir));
+  QM_STEP(box, main != nullptr, "window");
+  QM_STEP(box, NamesBecome(main, {"a.txt", "b.doc", "c.txt"}), "all files" << Describe(main));
+  PostCommand(main, 32844);
+  HWND dialog = WaitDialog(Ansi("フィルタ設定"), kStepLimit);
+  QM_STEP(box, dialog != nullptr, "the filter dialog opens");
+  const auto edits = ChildrenByClass(dialog, "Edit");
+  QM_STEP(box, !edits.empty(), "the dialog's text box");
+  SendMessageA(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>("*.txt"));
+  QM_STEP(box, PressButton(dialog, "OK"), "OK");
+  QM_STEP(box, NamesBecome(main, {"a.txt", "c.txt"}), "filtered" << Describe(main));
+  EXPECT_NE(WindowTitle(main).find("*.txt"), std::string::npos) << WindowTitle(main);
+  Close(box, main);
+  const std::string state = box.program_dir() + "\\QM_Data\\qmZ.ini";
+  EXPECT_EQ(IniValue(state, "Config", "FilterMask"), "*.txt");
+  HWND again = StartShowing(box, Quoted(dir));
+  QM_STEP(box, again != nullptr, "second start");
+  QM_STEP(box, NamesBecome(again, {"a.txt", "c.txt"}), "the kept mask applies" << Describe(again));
+  Close(box, again);
+}
+
 }  // namespace
