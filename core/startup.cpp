@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/drive_dialog.h"
 #include "core/drive_windows_file.h"
 #include "core/file_queries.h"
 #include "folderview/system_code_page.h"
@@ -108,6 +109,8 @@ bool DecideInstance(AppContext& app, std::string& argument, int show) {
   }
   if (argument.empty() && app.current_folder.empty())
     app.current_folder = FirstStoredDriveWindow(app);
+  // Nothing named and nothing remembered: the user picks a drive (modal, no owner yet).
+  if (argument.empty() && app.current_folder.empty()) app.current_folder = ChooseDrive(app);
   const bool command_line_empty = argument.empty();
 
   // Only folders named on the command line become tabs; a folder chosen here only decides the

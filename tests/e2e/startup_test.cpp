@@ -229,4 +229,22 @@ TEST(Startup, TheLeadRoleMovesToAnotherInstanceWhenTheLeadCloses) {
   CloseAndExpectCleanEnd(box, c, wc);
 }
 
+TEST(Startup, WithoutArgumentsOrRememberedDrivesTheUserPicksADrive) {
+  Sandbox box("startup_pick_drive");
+  Prepared prep(box);
+  Process& qm = box.Start("");
+  HWND pick = WaitWindow("", Ansi("マイ コンピュータ [Quillmark]"), kStartLimit);
+  QM_STEP(box, pick != nullptr, "the drive selection window appears");
+  EXPECT_EQ(ProcessOf(pick), qm.pid);
+  QM_STEP(box, WaitUntil([&] {
+    return IsWindowVisible(pick) && !ChildrenByClass(pick, "SysListView32").empty();
+  }, kStepLimit), "it shows the list of drives");
+  // Closing it chooses nothing: the start ends without a window of its own.
+  PostMessageA(pick, WM_CLOSE, 0, 0);
+  DWORD code = 1234;
+  QM_STEP(box, WaitExit(qm, kStepLimit, &code), "the start ends");
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(WaitWindow(kClassZ, "", 0), nullptr);
+}
+
 }  // namespace
