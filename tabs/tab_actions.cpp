@@ -16,6 +16,7 @@
 #include "tabs/portable/path_ops_cp.h"
 #include "tabs/portable/tab_text.h"
 #include "tabs/tab_row.h"
+#include "folderview/tab_list.h"
 #include "tabs/tab_views.h"
 
 namespace qm {
@@ -49,7 +50,7 @@ CloseEnv MakeCloseEnv(const AppContext& app) {
   CloseEnv env;
   env.closing = (app.runtime & kRtClosing) != 0;
   env.operation_in_progress = (app.runtime & (kRtTabOperation | kRtContextMenuActive)) != 0;
-  env.listing_workers = app.tabs.listing_workers;
+  env.listing_workers = app.tab_views.running_listings;
   env.split = Split(app);
   env.flag4 = app.settings.flag4;
   env.flag5 = app.settings.flag5;

@@ -52,7 +52,6 @@ struct TabWindowState {
   bool restore_pending = false;
   std::vector<std::string> lock_marks;  // saved with ">": locked again once open
 
-  int listing_workers = 0;     // tabs whose listing worker runs
   bool first_shown = false;    // the main window was shown after the first listing
   int normal_height = 0;       // window shade
   int shade_height = 0;

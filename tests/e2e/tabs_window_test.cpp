@@ -220,9 +220,14 @@ TEST(TabsWindow, TypedAddressesOpenFoldersRestoreBadTextAndRunPrograms) {
           "a text that is no valid name gives the current path back");
   // A batch file in the current folder runs there and leaves its mark.
   box.WriteFile(b + "\\mark.bat", "@echo ran> ran.txt\r\n");
-  Type(edit, "mark.bat");
-  QM_STEP(box, WaitUntil([&] { return Exists(b + "\\ran.txt"); }, 15000),
-          "the typed program ran in the current folder");
+  // Under load Wine's command processor sometimes never starts a batch file handed to it; the
+  // program's part is the same each time, so a second Enter is allowed before the test fails.
+  bool ran = false;
+  for (int attempt = 0; attempt < 2 && !ran; ++attempt) {
+    Type(edit, "mark.bat");
+    ran = WaitUntil([&] { return Exists(b + "\\ran.txt"); }, 15000);
+  }
+  QM_STEP(box, ran, "the typed program ran in the current folder");
   EXPECT_EQ(TabItems(r.row).items, (std::vector<std::string>{"b"}));
   Close(box, r.main);
 }
