@@ -1,6 +1,7 @@
 // Sorting, header arrows, view modes and columns of the tab lists.
 #include "core/app_context.h"
 #include "folderview/file_info.h"
+#include "folderview/listing_texts.h"
 #include "folderview/portable/view_groups.h"
 #include "folderview/sort_keys_win32.h"
 #include "folderview/system_code_page.h"
@@ -10,13 +11,6 @@
 
 namespace qm {
 namespace {
-
-LocalTime LocalTimeOfRow(uint64_t file_time) {
-  const FILETIME utc{static_cast<DWORD>(file_time), static_cast<DWORD>(file_time >> 32)};
-  LocalTime local = {};
-  ToLocalTime(utc, &local);
-  return local;
-}
 
 SortRecord RecordOf(const ItemStore& store, const FileItem& item) {
   SortRecord record;
@@ -126,7 +120,7 @@ void FinishSort(AppContext& app, TabView& view) {
           if (!types.empty()) record.type_text = types[row];
           return record;
         },
-        view.view.sort_column, s.flag6, SystemCodePage(), LocalTimeOfRow);
+        view.view.sort_column, s.flag6, SystemCodePage(), LocalTimeOfFileTime);
     for (size_t i = 0; i < groups.size(); ++i) view.items.ItemAt(i).groupIndex = groups[i];
   }
   SetHeaderArrow(app, view, view.view.sort_column, EffectiveDirection(view.view.flags));

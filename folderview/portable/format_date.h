@@ -13,6 +13,10 @@ struct LocalTime {
   int hour = 0, minute = 0, second = 0;
 };
 
+// The platform's conversion of a UTC file time (100 ns since 1601) to local time; false when it
+// cannot be converted. Platform-free code takes it as a parameter.
+using LocalTimeOf = bool (*)(uint64_t utc_file_time, LocalTime* local);
+
 struct DateStyle {
   bool japanese = false;  // 年 月 日 時 分 秒 and 午前/午後 instead of "/", ":" and AM/PM
   bool era = false;       // Japanese era years

@@ -27,7 +27,6 @@ enum ListColumn : int {
 constexpr size_t kMaxCellText = 260;
 
 // A file time (UTC) in local time; the platform supplies the conversion.
-using LocalTimeOf = bool (*)(uint64_t utc_file_time, LocalTime* local);
 
 struct ColumnContext {
   const CodePage* cp = nullptr;

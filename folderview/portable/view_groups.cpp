@@ -35,8 +35,12 @@ bool Similar(const SortRecord& a, const SortRecord& b, int column, uint32_t flag
     case kSortBySize: return SizeClass(a.size) == SizeClass(b.size);
     case kSortByType: return a.type_text == b.type_text;
     case kSortByModified:
-      return SameDateGroup(local_time(a.modified), local_time(b.modified),
-                           flag6 & kFlag6GroupDateMask);
+    {
+      LocalTime ta, tb;
+      local_time(a.modified, &ta);
+      local_time(b.modified, &tb);
+      return SameDateGroup(ta, tb, flag6 & kFlag6GroupDateMask);
+    }
     default: return false;
   }
 }

@@ -34,8 +34,6 @@ bool SameDateGroup(const LocalTime& a, const LocalTime& b, uint32_t date_mode);
 // its two bytes, a single-byte one in upper case.
 bool SameFirstCharacter(const CodePage& cp, std::string_view a, std::string_view b);
 
-using LocalTimeOf = LocalTime (*)(uint64_t file_time);
-
 // Group numbers of the rows in display order (row_at(i) is the i-th row shown): row 0 is group
 // 0 and each further row takes the group of the row above when it is similar to it in the sort
 // column's sense, else the next number. When the sort column has no group option on, every row

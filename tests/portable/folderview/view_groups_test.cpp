@@ -94,7 +94,10 @@ struct Row {
 
 const LocalTime kDates[] = {Date(2024, 3, 3, 0), Date(2024, 3, 9, 6), Date(2024, 3, 10, 0),
                             Date(2024, 4, 1, 1), Date(2025, 4, 1, 2)};
-LocalTime DateOf(uint64_t index) { return kDates[index]; }
+bool DateOf(uint64_t index, LocalTime* local) {
+  *local = kDates[index];
+  return true;
+}
 
 std::vector<int32_t> Groups(const std::vector<Row>& rows, int column, uint32_t flag6) {
   return qm::AssignGroups(
