@@ -11,6 +11,7 @@
 #include "folderview/system_code_page.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
+#include "settings/settings_store.h"
 
 namespace qm {
 
@@ -23,14 +24,6 @@ bool Refused(const AppContext& app) {
   return (app.runtime & kRtClosing) && !(app.runtime & kRtFinalSave);
 }
 
-DWORD Attributes(const std::string& path) {
-  return GetFileAttributesA(path.c_str());
-}
-
-bool IsFolderPath(const std::string& path) {
-  const DWORD a = Attributes(path);
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 std::string ShortForm(const std::string& path) {
   char buffer[MAX_PATH * 2];
@@ -65,17 +58,17 @@ bool CanWriteIn(const std::string& folder, DWORD* error) {
 bool Exists(const AppContext& app, const std::string& path) {
   if (Refused(app) || path.empty()) return false;
   if (NamePart(SystemCodePage(), path) == ".") return false;
-  return Attributes(path) != INVALID_FILE_ATTRIBUTES;
+  return PathExists(path);
 }
 
 bool IsFolder(const AppContext& app, const std::string& path, bool make_current) {
   if (Refused(app) || path.empty()) return false;
   if (make_current) return SetCurrentDirectoryA(path.c_str()) != FALSE;
-  return IsFolderPath(path);
+  return FolderExists(path);
 }
 
 bool IsShared(const std::string& path) {
-  if (path.empty() || IsUncPath(path) || !IsFolderPath(path)) return false;
+  if (path.empty() || IsUncPath(path) || !FolderExists(path)) return false;
   SHFILEINFOA info = {};
   info.dwAttributes = SFGAO_SHARE;
   if (!SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED))
@@ -91,9 +84,9 @@ bool IsWritableFolder(const std::vector<std::string>& folders, AppContext* repor
     if (!previous.empty() && SameText(cp, entry, previous) == 0) continue;
     previous = entry;
     std::string folder = entry;
-    if (!IsFolderPath(folder)) ParentInPlace(cp, folder);
+    if (!FolderExists(folder)) ParentInPlace(cp, folder);
     DWORD error = ERROR_PATH_NOT_FOUND;
-    if (IsFolderPath(folder) && CanWriteIn(folder, &error)) continue;
+    if (FolderExists(folder) && CanWriteIn(folder, &error)) continue;
     if (report_to) ErrorBox(*report_to, IDS_NOT_WRITABLE, folder, kWritableCheckLocation, error);
     return false;
   }
@@ -109,7 +102,7 @@ std::string TempFolder() {
 }
 
 std::string QuoteIfLong(const std::string& path, bool quote) {
-  if (path.empty() || Attributes(path) == INVALID_FILE_ATTRIBUTES) return path;
+  if (path.empty() || !PathExists(path)) return path;
   const std::string short_form = ShortForm(path);
   if (short_form == path) return path;
   return quote ? "\"" + path + "\"" : short_form;
@@ -117,7 +110,7 @@ std::string QuoteIfLong(const std::string& path, bool quote) {
 
 std::string NoBlanks(const std::string& path) {
   const CodePage& cp = SystemCodePage();
-  if (CountChar(cp, path, ' ') == 0 || Attributes(path) == INVALID_FILE_ATTRIBUTES) return path;
+  if (CountChar(cp, path, ' ') == 0 || !PathExists(path)) return path;
   const std::string name(NamePart(cp, path));
   if (CountChar(cp, name, ' ') > 0) return ShortForm(path);
   std::string parent = path;
@@ -127,12 +120,12 @@ std::string NoBlanks(const std::string& path) {
 
 std::string RootOfPath(const std::string& path, bool* exists) {
   const std::string root = RootOf(SystemCodePage(), path);
-  if (exists) *exists = IsFolderPath(root);
+  if (exists) *exists = FolderExists(root);
   return root;
 }
 
 bool IsDriveRoot(std::string& path) {
-  return IsDriveRoot(SystemCodePage(), path, IsFolderPath);
+  return IsDriveRoot(SystemCodePage(), path, FolderExists);
 }
 
 }  // namespace qm

@@ -129,6 +129,10 @@ bool FirstStartLoad(AppContext& app) {
 
 }  // namespace
 
+bool PathExists(const std::string& path) {
+  return !path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 bool FolderExists(const std::string& path) {
   if (path.empty()) return false;
   const DWORD a = GetFileAttributesA(path.c_str());

@@ -43,15 +43,6 @@ void MirrorList(AppContext& app) {
     SendMessageA(bar, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
 }
 
-bool IsFolder(const std::string& path) {
-  const DWORD a = GetFileAttributesA(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool Exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 std::string CurrentFolder(const AppContext& app) {
   const Tab* t = CurrentTab(app.tabs);
   return t ? t->path : app.current_folder;
@@ -167,7 +158,7 @@ bool OpenTyped(AppContext& app, const std::string& typed) {
     ExpandPathVariable(text);
     const int mode = TypedMode(app, CtrlWithoutLeftButton());
     const bool has_backslash = text.find('\\') != std::string::npos;
-    if (IsFolder(text) || IsBareDrive(text)) {
+    if (FolderExists(text) || IsBareDrive(text)) {
       if (has_backslash) {
         if (!IsDriveLetterRoot(text)) TrimTrailingBackslashes(cp, text);
       } else {
@@ -177,16 +168,16 @@ bool OpenTyped(AppContext& app, const std::string& typed) {
       ok = OpenFolder(app, text, mode);
     } else {
       std::string candidate = text;
-      if (!has_backslash || !Exists(candidate)) {
+      if (!has_backslash || !PathExists(candidate)) {
         const std::string relative = JoinPath(CurrentFolder(app), text);
-        if (Exists(relative)) candidate = relative;
+        if (PathExists(relative)) candidate = relative;
       }
       // A path that does not exist falls back to the deepest part of it that does.
-      while (!Exists(candidate) && candidate.find('\\') != std::string::npos &&
+      while (!PathExists(candidate) && candidate.find('\\') != std::string::npos &&
              !IsDriveLetterRoot(candidate))
         ParentInPlace(cp, candidate);
-      if (IsFolder(candidate)) ok = OpenFolder(app, candidate, mode);
-      else if (Exists(candidate)) ok = RunTyped(app, candidate);
+      if (FolderExists(candidate)) ok = OpenFolder(app, candidate, mode);
+      else if (PathExists(candidate)) ok = RunTyped(app, candidate);
     }
   }
   if (!ok) ShowAddressOfCurrentTab(app);
