@@ -34,6 +34,7 @@ enum RuntimeFlag : uint32_t {
   kRtNoStartupExtras = 1u << 14,
   kRtFinalSave = 1u << 15,
   kRtClosed = 1u << 16,  // the close sequence has run to its end; later WM_DESTROYs do nothing
+  kRtDragDrop = 1u << 17,  // an item drag and drop is under way (no tab can be dragged then)
 };
 
 struct AppContext {
@@ -59,6 +60,7 @@ struct AppContext {
   std::vector<std::string> start_list;
   std::string work_folder;
   bool is_nt = false;  // NT-based system (decides the command prompt)
+  ScopedMenu popup_menus;  // menu resource 147: the program's own popups side by side
 
   // Folders handed over by other processes: collected while they arrive, then moved in arrival
   // order to tab_requests, where the tab set takes them to open as new tabs.

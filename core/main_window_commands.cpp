@@ -16,12 +16,11 @@
 #include "tabs/filter_command.h"
 #include "tabs/navigate.h"
 #include "tabs/panes_window.h"
+#include "tabs/portable/tab_set.h"
 #include "tabs/tab_actions.h"
 
 namespace qm {
 namespace {
-
-constexpr uint32_t kFlagManualTabOrder = 1u << 3;
 
 // Until the template and favourites menus exist they hold no entries.
 constexpr uint32_t kTemplateEntries = 0;

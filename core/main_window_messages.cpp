@@ -12,6 +12,7 @@
 #include "tabs/address_bar.h"
 #include "tabs/panes_window.h"
 #include "tabs/tab_actions.h"
+#include "tabs/tab_menu.h"
 #include "tabs/tab_row.h"
 #include "tabs/tab_views.h"
 #include "tabs/tab_worker.h"
@@ -107,6 +108,10 @@ LRESULT OnMainNotify(AppContext& app, const NMHDR& header) {
       GetCursorPos(&hit.pt);
       ScreenToClient(app.tabs.tab_row, &hit.pt);
       app.tabs.context_tab = TabCtrl_HitTest(app.tabs.tab_row, &hit);
+      POINT screen = hit.pt;
+      ClientToScreen(app.tabs.tab_row, &screen);
+      ShowTabMenu(app, screen);
+      return TRUE;  // the row's own handling of the click is done
     }
   }
   return 0;
@@ -162,10 +167,13 @@ bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
       app.runtime &= ~kRtApplyingOptions;
       return true;
     }
-    case UM_SET_FLAG2:
+    case UM_SET_FLAG2: {
+      const uint32_t changed = s.flag2 ^ static_cast<uint32_t>(lp);
       s.flag2 = static_cast<uint32_t>(lp);
+      if (changed & kFlag2TabIcons) ApplyTabIcons(app);
       RefreshTabTexts(app);
       return true;
+    }
     case UM_SET_FLAG3: {
       const uint32_t changed = s.flag3 ^ static_cast<uint32_t>(lp);
       s.flag3 = static_cast<uint32_t>(lp);

@@ -2,6 +2,7 @@
 // Owners of the system's handles and COM pointers: each closes or releases what it holds once,
 // when it goes out of scope. None of them can be copied.
 #include <windows.h>
+#include <commctrl.h>
 #include <unknwn.h>
 
 #include <utility>
@@ -44,6 +45,28 @@ inline HANDLE InvalidHandleValue() { return INVALID_HANDLE_VALUE; }
 using ScopedHandle = BasicScopedHandle<CloseHandle, NullHandle>;
 // FindFirstFileA results.
 using ScopedFindHandle = BasicScopedHandle<FindClose, InvalidHandleValue>;
+
+// A handle of a kind whose destroy call takes its own handle type (menus, image lists).
+template <class H, auto Destroy>
+class ScopedObject {
+ public:
+  ScopedObject() = default;
+  explicit ScopedObject(H h) : h_(h) {}
+  ~ScopedObject() { Reset(); }
+  ScopedObject(const ScopedObject&) = delete;
+  ScopedObject& operator=(const ScopedObject&) = delete;
+  H get() const { return h_; }
+  void Reset(H h = nullptr) {
+    if (h_) Destroy(h_);
+    h_ = h;
+  }
+
+ private:
+  H h_ = nullptr;
+};
+
+using ScopedMenu = ScopedObject<HMENU, DestroyMenu>;
+using ScopedImageList = ScopedObject<HIMAGELIST, ImageList_Destroy>;
 
 // A COM interface pointer that releases its reference.
 template <class T>

@@ -89,6 +89,9 @@ std::string IconScratchFolder(const AppContext& app);
 // (message 137, location 29) and returns false.
 bool LoadArchiveIcons(AppContext& app, IconSet& icons, uint32_t flag2,
                       const ArcIconColour (&colours)[kArcColourSets]);
+// The 16x16 padlock of locked tabs: the program's icon resource, else the drawn one. The caller
+// destroys it.
+HICON LoadLockIcon(HINSTANCE instance);
 // The ascending and descending header arrows in the button face colour.
 void LoadSortArrows(const AppContext& app, IconSet& icons);
 

@@ -41,9 +41,7 @@ bool FillOwnList(AppContext& app, IconSet& icons, bool archives) {
   if (archives)
     for (int kind = 1; kind <= kArchiveKinds; ++kind)
       AppendCopy(icons.own_small, icons.small, icons.arc.Get(kind), fallback);
-  HICON lock = static_cast<HICON>(
-      LoadImageA(app.instance, MAKEINTRESOURCEA(IDI_LOCK), IMAGE_ICON, 16, 16, 0));
-  if (!lock) lock = IconFromFileImage(LockIconImage(), 16);
+  HICON lock = LoadLockIcon(app.instance);
   ImageList_AddIcon(icons.own_small, lock ? lock : fallback);
   if (lock) DestroyIcon(lock);
   return true;
@@ -61,6 +59,12 @@ std::string ArchiveIconFolder(const AppContext& app, IconSet& icons, bool* made)
 }
 
 }  // namespace
+
+HICON LoadLockIcon(HINSTANCE instance) {
+  HICON lock = static_cast<HICON>(
+      LoadImageA(instance, MAKEINTRESOURCEA(IDI_LOCK), IMAGE_ICON, 16, 16, 0));
+  return lock ? lock : IconFromFileImage(LockIconImage(), 16);
+}
 
 bool LoadArchiveIcons(AppContext& app, IconSet& icons, uint32_t flag2,
                       const ArcIconColour (&colours)[kArcColourSets]) {

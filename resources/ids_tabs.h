@@ -1,6 +1,9 @@
 #pragma once
 // Resource identifiers of the tabs subsystem.
 
+// The cursor shown while a tab is dragged along the tab row.
+#define IDC_TAB_DRAG 233
+
 // String table entries of the tabs subsystem, under their fixed numbers.
 #define IDS_BROWSE_FOLDER_TITLE 131      // folder browser from up at a share and the drives
 #define IDS_FOLDER_ACCESS_FAILED 139

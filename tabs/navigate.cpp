@@ -2,9 +2,11 @@
 
 #include <windows.h>
 #include <shlobj.h>
+#include <commctrl.h>
 
 #include "core/app_context.h"
 #include "core/drive_dialog.h"
+#include "folderview/tab_list.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
 #include "settings/settings_store.h"
@@ -66,9 +68,30 @@ bool GoUp(AppContext& app, bool opposite) {
   const UpTarget target = GoUpTarget(
       StartingFolder(app), (app.settings.flag5 & kFlag5NoDriveChoiceAtRoot) != 0,
       SystemPathOps());
-  if (target.kind == UpTarget::kOpen) app.tabs.previous_folder_name = target.previous_name;
+  if (target.kind == UpTarget::kOpen) app.tabs.previous_folder = {target.previous_name, target.path};
   return OpenTarget(app, target, opposite ? OppositeOfDefaultMode(app.settings.flag)
                                           : kOpenDefault);
+}
+
+void SelectPreviousFolder(AppContext& app, uint32_t tab_id) {
+  const int pos = app.tabs.set.PositionOfId(tab_id);
+  TabView* view = app.tab_views.Find(tab_id);
+  if (pos < 0 || !view || !view->list) return;
+  const std::string name =
+      PreviousFolderToSelect(app.settings.flag5, app.tabs.previous_folder,
+                             app.tabs.set.at(static_cast<size_t>(pos)).path, SystemPathOps());
+  if (name.empty()) return;
+  app.tabs.previous_folder = {};
+  const int row = view->items.FindItemByName(name);
+  if (row < 0) return;
+  LVITEMA state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(view->list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+               reinterpret_cast<LPARAM>(&state));
+  state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(view->list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+  SendMessageA(view->list, LVM_SETSELECTIONMARK, 0, row);
+  SendMessageA(view->list, LVM_ENSUREVISIBLE, row, FALSE);
 }
 
 bool GoRoot(AppContext& app) {

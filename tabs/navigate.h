@@ -3,6 +3,7 @@
 // browser.
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 namespace qm {
@@ -12,6 +13,9 @@ struct AppContext;
 // Up one level; `opposite` opens the parent the other way than the default.
 bool GoUp(AppContext& app, bool opposite);
 bool GoRoot(AppContext& app);
+// After an up move: selects, focuses and shows the folder one came from in the list of the tab
+// once it shows the parent (Flag5 bit 1). The remembered name is used up by that.
+void SelectPreviousFolder(AppContext& app, uint32_t tab_id);
 bool GoBackCommand(AppContext& app);
 bool GoForwardCommand(AppContext& app);
 

@@ -12,6 +12,7 @@
 #include "settings/message_box.h"
 #include "settings/settings_store.h"
 #include "tabs/address_bar.h"
+#include "tabs/navigate.h"
 #include "tabs/panes_window.h"
 #include "tabs/portable/path_ops_cp.h"
 #include "tabs/portable/tab_text.h"
@@ -249,6 +250,7 @@ void ActivateExisting(AppContext& app, int pos, const OpenDecision& d) {
   if (d.switch_panes_first) set.SwitchPane(app.settings.flag);
   SelectTabRowItem(app, pos);
   ActivateSelected(app);
+  if (const Tab* shown = set.current()) SelectPreviousFolder(app, shown->id);
 }
 
 std::string Normalised(const std::string& text) {

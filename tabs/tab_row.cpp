@@ -1,9 +1,12 @@
 #include "tabs/tab_row.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include "core/app_context.h"
+#include "folderview/icons.h"
 #include "settings/portable/settings_values.h"
+#include "tabs/tab_drag.h"
 
 namespace qm {
 
@@ -39,7 +42,40 @@ bool CreateTabRow(AppContext& app, HWND parent) {
   if (s.tab_style == kTabStyleFlat && !(s.flag3 & kFlag3TabNoSeparators))
     TabCtrl_SetExtendedStyle(row, TCS_EX_FLATSEPARATORS);
   app.tabs.tab_tooltip = TabCtrl_GetToolTips(row);
+  InstallTabDrag(app);
+  ApplyTabIcons(app);
   return true;
+}
+
+void ApplyTabIcons(AppContext& app) {
+  HWND row = app.tabs.tab_row;
+  if (!row) return;
+  if (!(app.settings.flag2 & kFlag2TabIcons)) {
+    TabCtrl_SetImageList(row, nullptr);
+    app.tabs.tab_images.Reset();
+    return;
+  }
+  if (app.tabs.tab_images.get()) return;
+  // The positions the tab labels use: the folder at 0, the lock at 1 without and at 8 with
+  // compressed folders in use; the kinds' own images in between are the archive browser's, the
+  // folder stands in for them.
+  constexpr int kImages = 9;
+  HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, kImages, 0);
+  if (!list) return;
+  SHFILEINFOA info{};
+  SHGetFileInfoA("folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
+                 SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
+  HICON folder = info.hIcon;
+  HICON lock = LoadLockIcon(app.instance);
+  for (int i = 0; i < kImages; ++i) {
+    HICON icon = (i == 1 || i == kImages - 1) ? lock : folder;
+    if (!icon) icon = folder ? folder : lock;  // keeps the positions when one is missing
+    if (icon) ImageList_AddIcon(list, icon);
+  }
+  if (folder) DestroyIcon(folder);
+  if (lock) DestroyIcon(lock);
+  app.tabs.tab_images.Reset(list);
+  TabCtrl_SetImageList(row, list);
 }
 
 void ApplyTabRowStyle(AppContext& app, bool at_bottom) {

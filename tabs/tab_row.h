@@ -26,6 +26,10 @@ bool CreateTabRow(AppContext& app, HWND parent);
 // Re-applies the styles (after a style command or a change of the tab count).
 void ApplyTabRowStyle(AppContext& app, bool at_bottom);
 
+// Attaches the tab icons (folder at 0, the lock at 1 and 8) while Flag2 bit 27 asks for them,
+// and takes them away when it does not.
+void ApplyTabIcons(AppContext& app);
+
 // Item count follows the tab set; texts, images and highlights follow the labels.
 void SyncTabRowCount(AppContext& app);
 void SetTabRowItem(AppContext& app, int pos, const TabLabel& label);

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/scoped_handle.h"
 #include "folderview/status_bar.h"
+#include "tabs/portable/navigation.h"
 #include "tabs/portable/tab_history.h"
 #include "tabs/portable/tab_set.h"
 #include "tabs/portable/tab_state.h"
@@ -55,8 +57,15 @@ struct TabWindowState {
   bool first_shown = false;    // the main window was shown after the first listing
   int normal_height = 0;       // window shade
   int shade_height = 0;
-  std::string previous_folder_name;  // left by the latest move up
+  PreviousFolder previous_folder;  // left by the latest move up, until selected in the parent
   int context_tab = -1;        // the tab a tab menu or tab-row mouse command was made for
+
+  // Dragging a tab along the row: the pressed tab and where the press was, until the button
+  // goes up; `dragging` once the pointer left the drag rectangle.
+  int drag_from = -1;
+  POINT drag_start = {0, 0};
+  bool dragging = false;
+  ScopedImageList tab_images;  // the tab row's icons while tabs show them
 };
 
 // The current tab of a set seen read-only.

@@ -5,6 +5,7 @@
 #include "folderview/system_code_page.h"
 #include "folderview/tab_list_rows.h"
 #include "tabs/change_monitor.h"
+#include "tabs/navigate.h"
 #include "tabs/portable/tab_set.h"
 
 namespace qm {
@@ -222,6 +223,7 @@ void OnWorkerDone(AppContext& app, WPARAM kind_parameter, LPARAM tab_parameter) 
       SendMessageA(view->list, LVM_ENSUREVISIBLE, 0, FALSE);
       const bool current = views.tabs->current() == tab;
       if (current && GetForegroundWindow() == app.main_window) SetFocus(view->list);
+      SelectPreviousFolder(app, tab_id);
     }
     if (views.tabs->current() == tab && hooks.update_title) hooks.update_title();
   }

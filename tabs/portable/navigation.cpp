@@ -97,6 +97,13 @@ UpTarget GoRootTarget(std::string_view folder, bool instance_root_exists, const 
   return t;
 }
 
+std::string PreviousFolderToSelect(uint32_t flag5, const PreviousFolder& remembered,
+                                   std::string_view shown, const PathOps& ops) {
+  if (!(flag5 & kFlag5SelectPreviousFolder) || remembered.name.empty()) return {};
+  if (!ops.same_text(remembered.parent, shown)) return {};
+  return remembered.name;
+}
+
 std::optional<std::string> GoBack(bool per_tab, Tab* tab, AddressHistory& address) {
   if (per_tab) return tab ? tab->history.Back() : std::nullopt;
   return address.Back();

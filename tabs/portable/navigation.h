@@ -73,6 +73,19 @@ UpTarget GoUpTarget(std::string_view folder, bool no_drive_choice, const PathOps
 // exists; nothing at a local root.
 UpTarget GoRootTarget(std::string_view folder, bool instance_root_exists, const PathOps& ops);
 
+// After an up move the folder one came from is selected in the parent's list (Flag5 bit 1),
+// once: when the parent's listing completes or its existing tab is activated.
+inline constexpr uint32_t kFlag5SelectPreviousFolder = 1u << 1;
+
+struct PreviousFolder {
+  std::string name;    // the last component of the folder that was left
+  std::string parent;  // the folder the move went to
+};
+
+// The item name to select in the list of a tab that now shows `shown`; empty for none.
+std::string PreviousFolderToSelect(uint32_t flag5, const PreviousFolder& remembered,
+                                   std::string_view shown, const PathOps& ops);
+
 // ---- Back and forward -----------------------------------------------------------------------
 
 // The folder that back or forward opens (mode 0), from the tab's own history when per-tab

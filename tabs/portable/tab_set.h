@@ -20,6 +20,7 @@ namespace qm {
 // Option bits the tab set reads.
 inline constexpr uint32_t kFlagSplit = 1u << 0;           // Flag: two panes
 inline constexpr uint32_t kFlagTopBottom = 1u << 1;       // Flag: panes one above the other
+inline constexpr uint32_t kFlagManualTabOrder = 1u << 3;  // Flag: tabs keep the order given
 inline constexpr uint32_t kFlagPerFolderStyles = 1u << 19;  // Flag: folder lock available
 inline constexpr uint32_t kFlag4CloseLeft = 1u << 8;      // Flag4: after close, left neighbour
 inline constexpr uint32_t kFlag4CloseRight = 1u << 9;     // Flag4: ... right (both: parent)

@@ -6,7 +6,6 @@ namespace qm {
 
 namespace {
 
-constexpr uint32_t kFlag2TabIcons = 1u << 27;
 constexpr uint32_t kFlag2ArchiveFormats = 0x3Fu << 11;
 constexpr uint32_t kFlag5LockMarks = 1u << 15;
 constexpr int kFolderImage = 0;

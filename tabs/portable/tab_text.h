@@ -9,6 +9,8 @@
 
 namespace qm {
 
+inline constexpr uint32_t kFlag2TabIcons = 1u << 27;  // Flag2: tabs show icons
+
 // The text rule: a local root shows itself ("C:\"), any other folder its last component, a
 // network path ending in a backslash the whole path. With `add_drive` (Union on and Flag4 bit
 // 16) " (C:)" or " (server)" follows, except on roots. Ampersands are doubled for the control.

@@ -199,7 +199,8 @@ TabRow TabItems(HWND tab) {
   const int count = static_cast<int>(Send(tab, TCM_GETITEMCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
     TCITEMA item{};
-    item.mask = TCIF_TEXT;
+    item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_STATE;
+    item.dwStateMask = TCIS_HIGHLIGHTED;
     item.pszText = mem.at(kTextAt);
     item.cchTextMax = kTextSize - 1;
     char text[kTextSize] = {};
@@ -207,10 +208,77 @@ TabRow TabItems(HWND tab) {
     mem.Write(0, &item, sizeof item);
     Send(tab, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(mem.at(0)));
     mem.Read(kTextAt, text, kTextSize - 1);
+    mem.Read(0, &item, sizeof item);
     out.items.emplace_back(text);
+    out.images.push_back(item.iImage);
+    out.highlighted.push_back((item.dwState & TCIS_HIGHLIGHTED) != 0);
   }
   out.selected = static_cast<int>(Send(tab, TCM_GETCURSEL, 0, 0));
   return out;
+}
+
+std::vector<int> ListSelectedRows(HWND list) {
+  std::vector<int> rows;
+  int row = -1;
+  while ((row = static_cast<int>(Send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row),
+                                      LVNI_SELECTED))) >= 0) {
+    if (!rows.empty() && row <= rows.back()) break;  // a failed send answers 0 for ever
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+int ListFocusedRow(HWND list) {
+  return static_cast<int>(Send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+bool TabItemCentre(HWND tab, int index, POINT* screen) {
+  RemoteBlock mem(tab, sizeof(RECT));
+  if (!mem.ok()) return false;
+  if (!Send(tab, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(mem.at(0)))) return false;
+  RECT r{};
+  if (!mem.Read(0, &r, sizeof r)) return false;
+  POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  if (!ClientToScreen(tab, &p)) return false;
+  *screen = p;
+  return true;
+}
+
+namespace {
+
+INPUT MouseInput(POINT at, DWORD flags) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  // Absolute coordinates run from 0 to 65535 over the primary screen.
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  in.mi.dx = static_cast<LONG>((at.x * 65536 + w / 2) / w);
+  in.mi.dy = static_cast<LONG>((at.y * 65536 + h / 2) / h);
+  in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  return in;
+}
+
+bool Feed(POINT at, DWORD flags) {
+  INPUT in = MouseInput(at, flags);
+  const bool ok = SendInput(1, &in, sizeof in) == 1;
+  Sleep(60);  // one event at a time, the way a hand gives them
+  return ok;
+}
+
+}  // namespace
+
+bool MouseClick(POINT screen, bool right) {
+  return Feed(screen, 0) && Feed(screen, right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN) &&
+         Feed(screen, right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+}
+
+bool MouseDrag(POINT from, POINT to) {
+  if (!Feed(from, 0) || !Feed(from, MOUSEEVENTF_LEFTDOWN)) return false;
+  constexpr int kSteps = 6;
+  for (int i = 1; i <= kSteps; ++i) {
+    const POINT p{from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps};
+    if (!Feed(p, 0)) return false;
+  }
+  return Feed(to, MOUSEEVENTF_LEFTUP);
 }
 
 std::vector<std::string> StatusTexts(HWND status) {

@@ -48,9 +48,21 @@ std::vector<HWND> ChildrenByClass(HWND parent, const std::string& cls);
 std::vector<std::vector<std::string>> ListViewRows(HWND list);
 struct TabRow {
   std::vector<std::string> items;
+  std::vector<int> images;         // each item's image (-1: none)
+  std::vector<bool> highlighted;   // TCIS_HIGHLIGHTED
   int selected = -1;
 };
 TabRow TabItems(HWND tab);
+// The rows a list view has selected, in row order, and its focused row (-1: none).
+std::vector<int> ListSelectedRows(HWND list);
+int ListFocusedRow(HWND list);
+// The centre of a tab row item in screen coordinates; false when there is no such item.
+bool TabItemCentre(HWND tab, int index, POINT* screen);
+
+// Real mouse input (SendInput), as a user's hand would give it, at screen coordinates.
+bool MouseClick(POINT screen, bool right);
+// Presses the left button at `from`, moves to `to` in a few steps and releases there.
+bool MouseDrag(POINT from, POINT to);
 std::vector<std::string> StatusTexts(HWND status);
 
 bool PostCommand(HWND hwnd, unsigned command);

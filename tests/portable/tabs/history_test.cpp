@@ -150,5 +150,23 @@ TEST(UpAndRoot, Targets) {
   }
 }
 
+TEST(PreviousFolder, NamedOnlyForTheParentItWasLeftForAndWithTheOption) {
+  constexpr uint32_t kOn = 1u << 1;
+  const PreviousFolder left{"b", "C:\\x\\a"};
+  struct Case { uint32_t flag5; PreviousFolder remembered; const char* shown; const char* want; };
+  const Case cases[] = {
+      {kOn, left, "C:\\x\\a", "b"},
+      {kOn, left, "c:\\X\\A", "b"},          // the same folder in other letter case
+      {kOn | 0x10, left, "C:\\x\\a", "b"},   // other bits do not matter
+      {0, left, "C:\\x\\a", ""},             // option off
+      {kOn, left, "C:\\x", ""},                // another folder is listed
+      {kOn, left, "C:\\x\\a\\b", ""},
+      {kOn, {}, "C:\\x\\a", ""},             // nothing remembered
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PreviousFolderToSelect(c.flag5, c.remembered, c.shown, kOps), c.want)
+        << c.flag5 << " " << c.shown;
+}
+
 }  // namespace
 }  // namespace qm

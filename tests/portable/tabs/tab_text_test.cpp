@@ -47,6 +47,9 @@ TEST(TabText, LockMarksImagesAndHighlight) {
       {kTabFolderLocked, icons, marks, 0, "dir*", 0, false},
       {kTabFolderLocked, icons, 0, 0, "dir", 1, false},
       {kTabLocked, icons, 0, 0, "dir", 0, true},
+      {kTabFolderLocked, icons | zip, 0, 0, "dir", 8, false},
+      // Both locks without marks: highlighted, the folder image, no "*".
+      {kTabLocked | kTabFolderLocked, icons, 0, 0, "dir", 0, true},
   };
   for (const auto& c : cases) {
     Tab tab;
