@@ -106,9 +106,12 @@ HWND CreateServiceList(AppContext& app, HWND service) {
   HWND list = CreateListControl(app, service, WS_CHILD | LVS_REPORT, kTabListControlId, unicode);
   if (!list) return nullptr;
   TabViews& views = app.tab_views;
-  views.list_proc_unicode = unicode;
-  views.list_proc = reinterpret_cast<WNDPROC>(unicode ? GetWindowLongPtrW(list, GWLP_WNDPROC)
-                                                      : GetWindowLongPtrA(list, GWLP_WNDPROC));
+  // Taken in the window's own character set (some systems make every list view a UTF-16
+  // window), so that calling it with the matching CallWindowProc passes messages unchanged.
+  const bool wide = IsWindowUnicode(list) != 0;
+  views.list_proc_unicode = wide;
+  views.list_proc = reinterpret_cast<WNDPROC>(wide ? GetWindowLongPtrW(list, GWLP_WNDPROC)
+                                                   : GetWindowLongPtrA(list, GWLP_WNDPROC));
   return list;
 }
 
