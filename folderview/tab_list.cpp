@@ -32,6 +32,8 @@ TabViews::~TabViews() {
     if (view->worker.valid()) WaitForSingleObject(view->worker.get(), INFINITE);
   for (auto& worker : detached)
     if (worker.thread.valid()) WaitForSingleObject(worker.thread.get(), INFINITE);
+  for (Wallpaper& paper : papers)
+    if (paper.bitmap) DeleteObject(paper.bitmap);
 }
 
 TabView* TabViews::Find(uint32_t tab_id) {
@@ -272,7 +274,7 @@ void ApplyListColours(AppContext& app, TabView& view, int role) {
     SendMessageA(view.list, LVM_SETTEXTCOLOR, 0, s.text_color[1]);
     SendMessageA(view.list, LVM_SETBKCOLOR, 0, s.bg_color[1]);
     SendMessageA(view.list, LVM_SETTEXTBKCOLOR, 0, CLR_NONE);
-    SetListWallpaper(view.list, s.wall_paper[1]);
+    SetListWallpaper(app, view, 1);
     InvalidateRect(view.list, nullptr, TRUE);
     return;
   }
@@ -283,7 +285,7 @@ void ApplyListColours(AppContext& app, TabView& view, int role) {
   }
   if (static_cast<uint32_t>(SendMessageA(view.list, LVM_GETBKCOLOR, 0, 0)) != s.bg_color[0] ||
       wallpaper) {
-    SetListWallpaper(view.list, s.wall_paper[0]);
+    SetListWallpaper(app, view, 0);
     SendMessageA(view.list, LVM_SETTEXTBKCOLOR, 0, CLR_NONE);
     SendMessageA(view.list, LVM_SETBKCOLOR, 0, s.bg_color[0]);
     repaint = true;
@@ -295,21 +297,28 @@ void ApplyListColours(AppContext& app, TabView& view, int role) {
   }
 }
 
-void SetListWallpaper(HWND list, const std::string& picture) {
+void SetListWallpaper(AppContext& app, TabView& view, int set) {
+  const std::string& picture = app.settings.wall_paper[set];
+  TabViews::Wallpaper& paper = app.tab_views.papers[set];
+  if (paper.path != picture) {
+    if (paper.bitmap) DeleteObject(paper.bitmap);
+    paper.bitmap = picture.empty() ? nullptr
+                                   : static_cast<HBITMAP>(LoadImageA(nullptr, picture.c_str(),
+                                                                     IMAGE_BITMAP, 0, 0,
+                                                                     LR_LOADFROMFILE));
+    paper.path = picture;
+  }
+  view.paper = paper.bitmap ? set : -1;
   LVBKIMAGEA image = {};
-  if (picture.empty()) {
+  if (picture.empty() || paper.bitmap) {
+    // A bitmap is tiled behind the rows when the list paints (OnListCustomDraw).
     image.ulFlags = LVBKIF_SOURCE_NONE;
-  } else if (HBITMAP bitmap = static_cast<HBITMAP>(
-                 LoadImageA(nullptr, picture.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE))) {
-    // A bitmap file is handed over as a bitmap, which every list view draws (tiled); the control
-    // owns it from here and frees it when the picture changes. Other pictures go by their path.
-    image.ulFlags = LVBKIF_SOURCE_HBITMAP | LVBKIF_STYLE_TILE;
-    image.hbm = bitmap;
   } else {
+    // Other pictures (JPEG and the like) are left to the control, by their path.
     image.ulFlags = LVBKIF_SOURCE_URL | LVBKIF_STYLE_TILE;
     image.pszImage = const_cast<char*>(picture.c_str());
   }
-  SendMessageA(list, LVM_SETBKIMAGEA, 0, reinterpret_cast<LPARAM>(&image));
+  SendMessageA(view.list, LVM_SETBKIMAGEA, 0, reinterpret_cast<LPARAM>(&image));
 }
 
 }  // namespace qm

@@ -62,6 +62,7 @@ struct TabView {
   bool columns_sized = false;  // sized to their contents once after the first listing
   Filter filter;               // the tab's own masks (per-tab filters)
   int colour_role = 0;         // 0 hidden, 1 active pane, 2 other pane
+  int paper = -1;              // the wallpaper set (0 or 1) the program draws behind the rows
   int pending_icons = 0;       // icon requests posted and not yet served
 
   // Worker: at most one per tab. The job is the worker's until it posts its end.
@@ -124,6 +125,14 @@ struct TabViews {
   // own procedures hand what they do not handle to it.
   WNDPROC list_proc = nullptr;
   bool list_proc_unicode = false;  // taken from a UTF-16 list (call it with CallWindowProcW)
+  // The two wallpapers, W-Paper1 and W-Paper2, loaded once per path. Bitmap files are drawn by
+  // the program itself behind the rows, which works whether or not the list view control can
+  // show background pictures.
+  struct Wallpaper {
+    std::string path;
+    HBITMAP bitmap = nullptr;
+  };
+  Wallpaper papers[2];
   // The folder whose rows were marked cut; empty when no rows are.
   std::string cut_folder;
   HWND timer_window = nullptr;    // carries timer 500

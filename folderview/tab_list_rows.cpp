@@ -96,6 +96,17 @@ void PaintSortColumnBelowRows(const TabView& view, HDC dc, COLORREF colour) {
   DeleteObject(brush);
 }
 
+// The wallpaper tiled over the whole client area, from its top left corner, before the rows are
+// drawn over it.
+void TileWallpaper(HWND list, HDC dc, HBITMAP bitmap) {
+  RECT client = {};
+  GetClientRect(list, &client);
+  HBRUSH brush = CreatePatternBrush(bitmap);
+  if (!brush) return;
+  FillRect(dc, &client, brush);
+  DeleteObject(brush);
+}
+
 }  // namespace
 
 std::string TypeTextOf(AppContext& app, std::string_view name, uint32_t attributes) {
@@ -289,11 +300,14 @@ void OnLoadIconRequest(AppContext& app, WPARAM row, LPARAM list) {
 LRESULT OnListCustomDraw(AppContext& app, TabView& view, NMLVCUSTOMDRAW* draw) {
   const SettingsValues& s = app.settings;
   const ColourOptions options = ColourOptionsFromFlags(s.flag3, s.flag4, s.flag6);
-  if (!options.sort_column_colour && !options.alternating && !options.by_attributes)
-    return CDRF_DODEFAULT;
+  const HBITMAP paper = view.paper >= 0 ? app.tab_views.papers[view.paper].bitmap : nullptr;
+  const bool colours = options.sort_column_colour || options.alternating || options.by_attributes;
+  if (!colours && !paper) return CDRF_DODEFAULT;
   const bool details = view.view.style == kStyleDetails;
   switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
+      if (paper) TileWallpaper(view.list, draw->nmcd.hdc, paper);
+      if (!colours) return CDRF_DODEFAULT;
       return CDRF_NOTIFYITEMDRAW |
              (details && options.sort_column_colour ? CDRF_NOTIFYPOSTPAINT : 0);
     case CDDS_POSTPAINT:
@@ -312,7 +326,10 @@ LRESULT OnListCustomDraw(AppContext& app, TabView& view, NMLVCUSTOMDRAW* draw) {
       const CellColours cell = ItemColours(PaneColours(s, pane), options, item.attributes,
                                            item.groupIndex, in_sort_column);
       draw->clrText = cell.set_text ? cell.text : s.text_color[pane];
-      draw->clrTextBk = cell.set_background ? cell.background : s.bg_color[pane];
+      // Over a wallpaper the rows stay transparent unless they have a colour of their own.
+      draw->clrTextBk = cell.set_background ? cell.background
+                        : paper            ? CLR_NONE
+                                           : s.bg_color[pane];
       return CDRF_NEWFONT;
     }
     default:

@@ -13,7 +13,8 @@ namespace qm {
 
 // Window style of a list: the view's mode style, always virtual, hidden until placed.
 uint32_t ListWindowStyle(uint32_t view_style, bool visible);
-void SetListWallpaper(HWND list, const std::string& picture);
+// The wallpaper of colour set `set` (W-Paper1 or W-Paper2) behind the view's rows, or none.
+void SetListWallpaper(AppContext& app, TabView& view, int set);
 
 // The type column text of a row's entry.
 std::string TypeTextOf(AppContext& app, std::string_view name, uint32_t attributes);

@@ -454,4 +454,56 @@ TEST(TabListPaint, TheSortColumnKeepsItsColourBelowTheLastRow) {
   }
 }
 
+// A 24-bit bitmap file of one colour.
+void WriteSolidBitmap(const std::string& path, int width, int height, COLORREF colour) {
+  const int stride = (width * 3 + 3) & ~3;
+  BITMAPINFOHEADER info = {};
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biSizeImage = static_cast<DWORD>(stride * height);
+  BITMAPFILEHEADER file = {};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + info.biSizeImage;
+  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+  std::string row(static_cast<size_t>(stride), '\0');
+  for (int x = 0; x < width; ++x) {
+    row[x * 3] = static_cast<char>(GetBValue(colour));
+    row[x * 3 + 1] = static_cast<char>(GetGValue(colour));
+    row[x * 3 + 2] = static_cast<char>(GetRValue(colour));
+  }
+  for (int y = 0; y < height; ++y) bytes += row;
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD n = 0;
+  WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+  CloseHandle(h);
+}
+
+TEST(TabListPaint, TheWallpaperOfThePaneIsDrawnBehindTheRows) {
+  TempFolder folder("tablist_wallpaper");
+  WriteFileBytes(folder.path() + "\\a", 1);
+  constexpr COLORREF kPaper[2] = {RGB(40, 150, 90), RGB(150, 40, 90)};
+  for (int pane = 0; pane < 2; ++pane) {
+    const std::string path = folder.path() + "\\paper" + std::to_string(pane) + ".bmp";
+    WriteSolidBitmap(path, 16, 16, kPaper[pane]);
+  }
+  for (const int role : {1, 2}) {
+    ListHost host;
+    for (int pane = 0; pane < 2; ++pane)
+      host.app().settings.wall_paper[pane] = folder.path() + "\\paper" + std::to_string(pane) + ".bmp";
+    qm::TabView* view = host.Open(folder.path());
+    ASSERT_NE(view, nullptr);
+    qm::ApplyListColours(host.app(), *view, role);
+    RECT client = {};
+    GetClientRect(view->list, &client);
+    const POINT below = {client.right / 2, client.bottom - 5};
+    EXPECT_EQ(PixelOf(view->list, below), kPaper[role - 1]) << "role " << role;
+  }
+}
+
 }  // namespace
+

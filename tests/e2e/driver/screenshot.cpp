@@ -75,4 +75,28 @@ bool Screenshot(const std::string& path) {
   return std::fclose(f) == 0 && ok;
 }
 
+COLORREF ScreenPixel(int x, int y) {
+  HDC screen = GetDC(nullptr);
+  if (!screen) return CLR_INVALID;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = 1;
+  bi.bmiHeader.biHeight = -1;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC mem = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(mem, dib);
+  BitBlt(mem, 0, 0, 1, 1, screen, x, y, SRCCOPY);
+  GdiFlush();
+  const auto* p = static_cast<const unsigned char*>(bits);
+  const COLORREF colour = RGB(p[2], p[1], p[0]);
+  SelectObject(mem, old);
+  DeleteObject(dib);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return colour;
+}
+
 }  // namespace qmt
