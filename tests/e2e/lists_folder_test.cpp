@@ -5,6 +5,7 @@
 
 #include "core/messages.h"
 #include "folderview/portable/sorting.h"
+#include "tests/bitmap_file.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -396,38 +397,12 @@ TEST(ListsFolder, CheckBoxesFollowTheSelectionCommandsAndTheStatusCounts) {
   Close(box, main);
 }
 
-// A 24-bit bitmap file of one colour.
-std::string SolidBitmap(int width, int height, COLORREF colour) {
-  const int stride = (width * 3 + 3) & ~3;
-  BITMAPFILEHEADER file = {};
-  BITMAPINFOHEADER info = {};
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  info.biSizeImage = static_cast<DWORD>(stride * height);
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + info.biSizeImage;
-  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
-  std::string row(static_cast<size_t>(stride), '\0');
-  for (int x = 0; x < width; ++x) {
-    row[x * 3] = static_cast<char>(GetBValue(colour));
-    row[x * 3 + 1] = static_cast<char>(GetGValue(colour));
-    row[x * 3 + 2] = static_cast<char>(GetRValue(colour));
-  }
-  for (int y = 0; y < height; ++y) bytes += row;
-  return bytes;
-}
-
 // W-Paper1: the list of the active pane shows the picture behind its rows.
 TEST(ListsFolder, TheWallpaperIsDrawnBehindTheRows) {
   Sandbox box("lists_wallpaper");
   constexpr COLORREF kPaper = RGB(40, 150, 90);
   const std::string paper = box.root() + "\\paper.bmp";
-  box.WriteFile(paper, SolidBitmap(16, 16, kPaper));
+  box.WriteFile(paper, qmtest::SolidBitmapFile(16, 16, kPaper));
   Prepared prep(box, "[Colors]\r\nW-Paper1=" + paper + "\r\n");
   const std::string dir = box.MakeDir("shown");
   MakeFile(dir + "\\a.txt", 10);

@@ -12,30 +12,20 @@
 #include "folderview/portable/status_layout.h"
 #include "folderview/portable/view_style.h"
 #include "settings/message_box.h"
+#include "tests/bitmap_file.h"
 #include "tests/folderview/tab_list_fixture.h"
 #include "tests/portable/folderview/sjis.h"
 
 namespace {
 
 using qmtest::ListHost;
+using qmtest::Selected;
+using qmtest::SetState;
 using qmtest::TempFolder;
 using qmtest::WriteFileBytes;
 using Rows = std::set<int>;
 
-void SetState(HWND list, int row, UINT state, UINT mask) {
-  LVITEMA item = {};
-  item.state = state;
-  item.stateMask = mask;
-  SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
-}
 
-Rows Selected(HWND list) {
-  Rows rows;
-  int row = -1;
-  while ((row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >= 0)
-    rows.insert(row);
-  return rows;
-}
 
 // Ticked rows as the control shows them: state image 2 is the ticked box.
 Rows Ticked(HWND list) {
@@ -454,29 +444,8 @@ TEST(TabListPaint, TheSortColumnKeepsItsColourBelowTheLastRow) {
   }
 }
 
-// A 24-bit bitmap file of one colour.
 void WriteSolidBitmap(const std::string& path, int width, int height, COLORREF colour) {
-  const int stride = (width * 3 + 3) & ~3;
-  BITMAPINFOHEADER info = {};
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  info.biSizeImage = static_cast<DWORD>(stride * height);
-  BITMAPFILEHEADER file = {};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + info.biSizeImage;
-  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
-  std::string row(static_cast<size_t>(stride), '\0');
-  for (int x = 0; x < width; ++x) {
-    row[x * 3] = static_cast<char>(GetBValue(colour));
-    row[x * 3 + 1] = static_cast<char>(GetGValue(colour));
-    row[x * 3 + 2] = static_cast<char>(GetRValue(colour));
-  }
-  for (int y = 0; y < height; ++y) bytes += row;
+  const std::string bytes = qmtest::SolidBitmapFile(width, height, colour);
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD n = 0;
   WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
