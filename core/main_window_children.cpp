@@ -25,6 +25,7 @@ INT_PTR CALLBACK ServiceDialogProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(w, DWLP_USER, lp);
+      CreateServiceList(*reinterpret_cast<AppContext*>(lp), w);
       ShowWindow(w, SW_HIDE);
       return TRUE;
     case UM_LOAD_ICON:

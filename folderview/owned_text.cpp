@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "folderview/list_text.h"
+
 namespace qm {
 
 void OwnedText::Set(std::string_view text) {
@@ -13,14 +15,6 @@ void OwnedText::Set(std::string_view text) {
   length_ = text.size();
 }
 
-void OwnedText::SetWide(std::wstring_view text) {
-  if (text.empty()) return Set(std::string_view());
-  const int wn = static_cast<int>(text.size());
-  const int n = WideCharToMultiByte(CP_OEMCP, 0, text.data(), wn, nullptr, 0, nullptr, nullptr);
-  auto block = std::make_unique<char[]>(static_cast<size_t>(n > 0 ? n : 0) + 1);
-  if (n > 0) WideCharToMultiByte(CP_OEMCP, 0, text.data(), wn, block.get(), n, nullptr, nullptr);
-  block_ = std::move(block);
-  length_ = n > 0 ? static_cast<size_t>(n) : 0;
-}
+void OwnedText::SetWide(std::wstring_view text) { Set(WideToOem(text)); }
 
 }  // namespace qm

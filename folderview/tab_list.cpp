@@ -1,6 +1,9 @@
 #include "folderview/tab_list.h"
 
+#include <cstring>
+
 #include "core/app_context.h"
+#include "folderview/list_text.h"
 #include "folderview/portable/listing_rules.h"
 #include "folderview/system_code_page.h"
 #include "folderview/tab_list_rows.h"
@@ -29,6 +32,8 @@ TabViews::~TabViews() {
     if (view->worker.valid()) WaitForSingleObject(view->worker.get(), INFINITE);
   for (auto& worker : detached)
     if (worker.thread.valid()) WaitForSingleObject(worker.thread.get(), INFINITE);
+  for (Wallpaper& paper : papers)
+    if (paper.bitmap) DeleteObject(paper.bitmap);
 }
 
 TabView* TabViews::Find(uint32_t tab_id) {
@@ -56,20 +61,61 @@ namespace {
 constexpr UINT kColumnTitles[kColumnCount] = {IDS_COLUMN_NAME, IDS_COLUMN_SIZE, IDS_COLUMN_TYPE,
                                               IDS_COLUMN_DATE, IDS_COLUMN_ATTRIBUTES};
 
-void AddColumns(HWND list, const ViewStyle& view) {
+void AddColumns(HWND list, const ViewStyle& view, bool unicode) {
   for (int c = 0; c < kColumnCount; ++c) {
     std::string title = LoadText(kColumnTitles[c]);
+    std::wstring wide_title = unicode ? OemToWide(title) : std::wstring();
     LVCOLUMNA column = {};
     column.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
     column.fmt = c == 1 ? LVCFMT_RIGHT : LVCFMT_LEFT;
     column.cx = view.widths[c];
     column.pszText = title.data();
     column.iSubItem = c;
-    SendMessageA(list, LVM_INSERTCOLUMNA, c, reinterpret_cast<LPARAM>(&column));
+    if (unicode) {
+      // LVCOLUMNW has the same layout; only the text differs.
+      LVCOLUMNW wide = {};
+      std::memcpy(&wide, &column, sizeof wide);
+      wide.pszText = wide_title.data();
+      SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&wide));
+    } else {
+      SendMessageA(list, LVM_INSERTCOLUMNA, c, reinterpret_cast<LPARAM>(&column));
+    }
   }
 }
 
+// A list view child of `parent`: the UTF-16 class in Unicode mode, whose notifications then come
+// in their UTF-16 forms whatever the parent's own character set.
+HWND CreateListControl(AppContext& app, HWND parent, DWORD style, int id, bool unicode) {
+  HMENU menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+  if (!unicode)
+    return CreateWindowExA(0, WC_LISTVIEWA, "", style, 0, 0, 0, 0, parent, menu, app.instance,
+                           nullptr);
+  HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", style, 0, 0, 0, 0, parent, menu,
+                              app.instance, nullptr);
+  if (list) SendMessageW(list, CCM_SETUNICODEFORMAT, TRUE, 0);
+  return list;
+}
+
 }  // namespace
+
+bool ListsUseUnicode(const AppContext& app) {
+  return ListingOptions::FromWords(app.settings.flag, app.settings.flag3, app.settings.flag5)
+      .unicode;
+}
+
+HWND CreateServiceList(AppContext& app, HWND service) {
+  const bool unicode = ListsUseUnicode(app);
+  HWND list = CreateListControl(app, service, WS_CHILD | LVS_REPORT, kTabListControlId, unicode);
+  if (!list) return nullptr;
+  TabViews& views = app.tab_views;
+  // Taken in the window's own character set (some systems make every list view a UTF-16
+  // window), so that calling it with the matching CallWindowProc passes messages unchanged.
+  const bool wide = IsWindowUnicode(list) != 0;
+  views.list_proc_unicode = wide;
+  views.list_proc = reinterpret_cast<WNDPROC>(wide ? GetWindowLongPtrW(list, GWLP_WNDPROC)
+                                                   : GetWindowLongPtrA(list, GWLP_WNDPROC));
+  return list;
+}
 
 bool LoadListIcons(AppContext& app) {
   TabViews& views = app.tab_views;
@@ -103,22 +149,24 @@ TabView* CreateTabView(AppContext& app, HWND parent, const Tab& tab) {
     view->filter.text = tab.filter_mask;
     ParseFilter(SystemCodePage(), view->filter.text, view->filter, views.filter_gate);
   }
-  view->list = CreateWindowExA(0, WC_LISTVIEWA, "", ListWindowStyle(view->view.style, false), 0,
-                               0, 0, 0, parent, reinterpret_cast<HMENU>(kTabListControlId),
-                               app.instance, nullptr);
+  view->unicode = ListsUseUnicode(app);
+  view->list = CreateListControl(app, parent, ListWindowStyle(view->view.style, false),
+                                 kTabListControlId, view->unicode);
   if (!view->list) return nullptr;
   SendMessageA(view->list, LVM_SETIMAGELIST, LVSIL_SMALL,
                reinterpret_cast<LPARAM>(views.icons.small));
   SendMessageA(view->list, LVM_SETIMAGELIST, LVSIL_NORMAL,
                reinterpret_cast<LPARAM>(views.icons.large));
-  // Overlays and the cut look come from the rows, not from the control's own state.
-  SendMessageA(view->list, LVM_SETCALLBACKMASK, LVIS_OVERLAYMASK | LVIS_CUT, 0);
+  // Overlays, the cut look and the check boxes come from the rows, not from the control's state.
+  SendMessageA(view->list, LVM_SETCALLBACKMASK, LVIS_OVERLAYMASK | LVIS_CUT | LVIS_STATEIMAGEMASK,
+               0);
   if (HFONT font = app.settings.fonts[kListFont].get())
     SendMessageA(view->list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   const SettingsValues& s = app.settings;
   uint32_t ex = ListExtendedStyle(view->view.style, s.flag3, s.flag4, s.flag6);
   SendMessageA(view->list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, ex);
-  AddColumns(view->list, view->view);
+  view->checkboxes = (ex & kExCheckBoxes) != 0;
+  AddColumns(view->list, view->view, view->unicode);
   TabView* result = view.get();
   views.views.push_back(std::move(view));
   ApplyColumns(app, *result);
@@ -168,6 +216,22 @@ bool OnTabListNotify(AppContext& app, NMHDR* header, LRESULT* result) {
     case LVN_GETDISPINFOA:
       OnListDisplayInfo(app, *view, reinterpret_cast<NMLVDISPINFOA*>(header));
       return true;
+    case LVN_GETDISPINFOW:
+      OnListDisplayInfoW(app, *view, reinterpret_cast<NMLVDISPINFOW*>(header));
+      return true;
+    case LVN_GETINFOTIPA:
+      OnListInfoTip(app, *view, reinterpret_cast<NMLVGETINFOTIPA*>(header));
+      return true;
+    case LVN_GETINFOTIPW:
+      OnListInfoTipW(app, *view, reinterpret_cast<NMLVGETINFOTIPW*>(header));
+      return true;
+    case NM_CLICK:
+    case NM_DBLCLK:
+      OnListClick(app, *view, reinterpret_cast<NMITEMACTIVATE*>(header));
+      return false;  // the click goes on to whatever else handles it
+    case LVN_KEYDOWN:
+      OnListKeyDown(app, *view, reinterpret_cast<NMLVKEYDOWN*>(header));
+      return true;
     case LVN_COLUMNCLICK:
       ClickColumn(app, *view, reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
       return true;
@@ -180,6 +244,9 @@ bool OnTabListNotify(AppContext& app, NMHDR* header, LRESULT* result) {
       return true;
     case LVN_ODFINDITEMA:
       *result = OnListFindItem(*view, reinterpret_cast<NMLVFINDITEMA*>(header));
+      return true;
+    case LVN_ODFINDITEMW:
+      *result = OnListFindItemW(*view, reinterpret_cast<NMLVFINDITEMW*>(header));
       return true;
     default:
       return false;
@@ -207,7 +274,7 @@ void ApplyListColours(AppContext& app, TabView& view, int role) {
     SendMessageA(view.list, LVM_SETTEXTCOLOR, 0, s.text_color[1]);
     SendMessageA(view.list, LVM_SETBKCOLOR, 0, s.bg_color[1]);
     SendMessageA(view.list, LVM_SETTEXTBKCOLOR, 0, CLR_NONE);
-    SetListWallpaper(view.list, s.wall_paper[1]);
+    SetListWallpaper(app, view, 1);
     InvalidateRect(view.list, nullptr, TRUE);
     return;
   }
@@ -218,7 +285,7 @@ void ApplyListColours(AppContext& app, TabView& view, int role) {
   }
   if (static_cast<uint32_t>(SendMessageA(view.list, LVM_GETBKCOLOR, 0, 0)) != s.bg_color[0] ||
       wallpaper) {
-    SetListWallpaper(view.list, s.wall_paper[0]);
+    SetListWallpaper(app, view, 0);
     SendMessageA(view.list, LVM_SETTEXTBKCOLOR, 0, CLR_NONE);
     SendMessageA(view.list, LVM_SETBKCOLOR, 0, s.bg_color[0]);
     repaint = true;
@@ -230,15 +297,28 @@ void ApplyListColours(AppContext& app, TabView& view, int role) {
   }
 }
 
-void SetListWallpaper(HWND list, const std::string& picture) {
+void SetListWallpaper(AppContext& app, TabView& view, int set) {
+  const std::string& picture = app.settings.wall_paper[set];
+  TabViews::Wallpaper& paper = app.tab_views.papers[set];
+  if (paper.path != picture) {
+    if (paper.bitmap) DeleteObject(paper.bitmap);
+    paper.bitmap = picture.empty() ? nullptr
+                                   : static_cast<HBITMAP>(LoadImageA(nullptr, picture.c_str(),
+                                                                     IMAGE_BITMAP, 0, 0,
+                                                                     LR_LOADFROMFILE));
+    paper.path = picture;
+  }
+  view.paper = paper.bitmap ? set : -1;
   LVBKIMAGEA image = {};
-  if (picture.empty()) {
+  if (picture.empty() || paper.bitmap) {
+    // A bitmap is tiled behind the rows when the list paints (OnListCustomDraw).
     image.ulFlags = LVBKIF_SOURCE_NONE;
   } else {
+    // Other pictures (JPEG and the like) are left to the control, by their path.
     image.ulFlags = LVBKIF_SOURCE_URL | LVBKIF_STYLE_TILE;
     image.pszImage = const_cast<char*>(picture.c_str());
   }
-  SendMessageA(list, LVM_SETBKIMAGEA, 0, reinterpret_cast<LPARAM>(&image));
+  SendMessageA(view.list, LVM_SETBKIMAGEA, 0, reinterpret_cast<LPARAM>(&image));
 }
 
 }  // namespace qm

@@ -55,11 +55,14 @@ struct TabView {
 
   uint32_t tab_id = 0;
   HWND list = nullptr;
+  bool unicode = false;     // the list is a UTF-16 control (Unicode mode)
+  bool checkboxes = false;  // made with check boxes; the ticks are the rows' kItemTicked marks
   ItemStore items;
   ViewStyle view;             // mode, sort column, direction and locks in flags, widths, order
   bool columns_sized = false;  // sized to their contents once after the first listing
   Filter filter;               // the tab's own masks (per-tab filters)
   int colour_role = 0;         // 0 hidden, 1 active pane, 2 other pane
+  int paper = -1;              // the wallpaper set (0 or 1) the program draws behind the rows
   int pending_icons = 0;       // icon requests posted and not yet served
 
   // Worker: at most one per tab. The job is the worker's until it posts its end.
@@ -118,6 +121,20 @@ struct TabViews {
   std::vector<std::unique_ptr<TabView>> views;
   TabSet* tabs = nullptr;        // the main window's tab set
   HWND service_window = nullptr;  // icon loader; none: icons are produced at once
+  // The list view class's own procedure, taken from the service window's list: the tab lists'
+  // own procedures hand what they do not handle to it.
+  WNDPROC list_proc = nullptr;
+  bool list_proc_unicode = false;  // taken from a UTF-16 list (call it with CallWindowProcW)
+  // The two wallpapers, W-Paper1 and W-Paper2, loaded once per path. Bitmap files are drawn by
+  // the program itself behind the rows, which works whether or not the list view control can
+  // show background pictures.
+  struct Wallpaper {
+    std::string path;
+    HBITMAP bitmap = nullptr;
+  };
+  Wallpaper papers[2];
+  // The folder whose rows were marked cut; empty when no rows are.
+  std::string cut_folder;
   HWND timer_window = nullptr;    // carries timer 500
   TabViewHooks hooks;
 
@@ -151,8 +168,9 @@ void PlaceTabView(TabView& view, const RECT& rect, bool visible);
 // The tab of a view in the main window's tab set; none when it is gone.
 Tab* TabOf(AppContext& app, const TabView& view);
 
-// WM_NOTIFY from a list (LVN_GETDISPINFOA, LVN_COLUMNCLICK, NM_CUSTOMDRAW, LVN_ITEMCHANGED,
-// LVN_ODSTATECHANGED). False when the notification is not from a tab list.
+// WM_NOTIFY from a list (display information, find and info tip requests in their ANSI and
+// UTF-16 forms, LVN_COLUMNCLICK, NM_CUSTOMDRAW, LVN_ITEMCHANGED, LVN_ODSTATECHANGED, clicks and
+// keys on check boxes). False when the notification is not from a tab list.
 bool OnTabListNotify(AppContext& app, NMHDR* header, LRESULT* result);
 
 // The view, sort, selection and refresh commands on the current tab's list: 32772-32775,
@@ -179,6 +197,22 @@ void ApplyColumns(AppContext& app, TabView& view);
 void ReadColumns(TabView& view);
 void AutoSizeColumns(TabView& view);
 
+// Unicode mode: the lists are UTF-16 controls and every text is converted before it goes to them.
+bool ListsUseUnicode(const AppContext& app);
+// The service window's one list view child (ANSI, or UTF-16 in Unicode mode); its window
+// procedure is kept in list_proc. None on failure.
+HWND CreateServiceList(AppContext& app, HWND service);
+
+// The clipboard's cut marks: the rows of the current tab's selection are drawn ghosted and that
+// tab's folder is remembered (marks left from an earlier cut are removed first); clearing removes
+// the mark from the rows of every tab showing the remembered folder, except rows of hidden files,
+// which are always drawn ghosted, and forgets the folder.
+void MarkSelectionCut(AppContext& app);
+void ClearCutMarks(AppContext& app);
+
+// Ticks or unticks a row's check box and recounts the selection.
+void SetRowTicked(AppContext& app, TabView& view, int row, bool ticked);
+
 // The current list changes from `previous_id` (0: none) to `new_id`.
 void ShowTabList(AppContext& app, uint32_t previous_id, uint32_t new_id);
 // Role 0: a list that stops being shown; 1 the active pane's; 2 the other pane's.
@@ -194,8 +228,8 @@ void ApplyHideOptionsToLists(AppContext& app, uint32_t old_word, uint32_t new_wo
 
 // Parts 0 to 3 of the status bar from the view's rows and selection.
 void RefreshStatusBar(AppContext& app, TabView& view);
-// Rebuilds the view's selection summary from the control's marks.
-void CollectViewSelection(TabView& view, bool checkboxes);
+// Rebuilds the view's selection summary from the control's selection and the rows' ticks.
+void CollectViewSelection(TabView& view);
 
 // The icon set and the header arrows; once per process, after the settings are loaded.
 bool LoadListIcons(AppContext& app);

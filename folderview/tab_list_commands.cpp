@@ -38,26 +38,62 @@ void SetRowState(HWND list, int row, UINT state, UINT mask) {
   SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
-void SelectAll(TabView& view) { SetRowState(view.list, -1, LVIS_SELECTED, LVIS_SELECTED); }
-void Deselect(TabView& view) { SetRowState(view.list, -1, 0, LVIS_SELECTED); }
-
-void InvertSelection(TabView& view) {
-  const std::vector<int> selected = SelectedRows(view.list);
-  const int count = static_cast<int>(view.items.count());
-  SelectAll(view);
-  for (int row : selected)
-    if (row < count) SetRowState(view.list, row, 0, LVIS_SELECTED);
+// Applies a selection command to every row: the rows' ticks directly, the control's selection
+// with as few messages as it takes (all rows at once, then the exceptions). The selection is
+// recounted once at the end instead of once per changed row.
+void ApplyToRows(AppContext& app, TabView& view, SelectionCommand command) {
+  const size_t count = view.items.count();
+  std::vector<uint8_t> selected(count);
+  for (int row : SelectedRows(view.list))
+    if (row >= 0 && static_cast<size_t>(row) < count) selected[row] = 1;
+  std::vector<int> chosen, unchosen;
+  bool ticks_changed = false;
+  for (size_t row = 0; row < count; ++row) {
+    FileItem& item = view.items.ItemAt(row);
+    const RowChoice now{selected[row] != 0, (item.marks & kItemTicked) != 0};
+    const RowChoice next = ApplySelectionCommand(command, now, view.checkboxes);
+    if (next.ticked != now.ticked) {
+      item.marks ^= kItemTicked;
+      ticks_changed = true;
+    }
+    (next.selected ? chosen : unchosen).push_back(static_cast<int>(row));
+  }
+  view.collecting = true;
+  // Clearing a selection also takes away drop highlighting.
+  const UINT clear_mask = LVIS_SELECTED | (command == SelectionCommand::kClear ? LVIS_DROPHILITED : 0);
+  if (chosen.size() >= unchosen.size()) {
+    SetRowState(view.list, -1, LVIS_SELECTED, LVIS_SELECTED);
+    for (int row : unchosen) SetRowState(view.list, row, 0, LVIS_SELECTED);
+  } else {
+    SetRowState(view.list, -1, 0, clear_mask);
+    for (int row : chosen) SetRowState(view.list, row, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  view.collecting = false;
+  if (ticks_changed) InvalidateRect(view.list, nullptr, FALSE);
+  CollectViewSelection(view);
+  RefreshStatusBar(app, view);
 }
 
-void SelectAndNext(TabView& view) {
+bool HasChosenRows(const TabView& view) {
+  if (SendMessageA(view.list, LVM_GETSELECTEDCOUNT, 0, 0) > 0) return true;
+  if (!view.checkboxes) return false;
+  for (size_t row = 0; row < view.items.count(); ++row)
+    if (view.items.ItemAt(row).marks & kItemTicked) return true;
+  return false;
+}
+
+void SelectAndNext(AppContext& app, TabView& view) {
   const int focused = static_cast<int>(SendMessageA(view.list, LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
   if (focused < 0) return;
   SetRowState(view.list, focused, LVIS_SELECTED, LVIS_SELECTED);
   const int next = focused + 1;
-  if (next >= static_cast<int>(view.items.count())) return;
-  SetRowState(view.list, next, LVIS_FOCUSED, LVIS_FOCUSED);
-  SendMessageA(view.list, LVM_SETSELECTIONMARK, 0, next);
-  SendMessageA(view.list, LVM_ENSUREVISIBLE, next, FALSE);
+  if (next < static_cast<int>(view.items.count())) {
+    SetRowState(view.list, next, LVIS_FOCUSED, LVIS_FOCUSED);
+    SendMessageA(view.list, LVM_SETSELECTIONMARK, 0, next);
+    SendMessageA(view.list, LVM_ENSUREVISIBLE, next, FALSE);
+  }
+  CollectViewSelection(view);
+  RefreshStatusBar(app, view);
 }
 
 // From the list itself the command clears its own selection; from anywhere else (a menu of the
@@ -65,12 +101,12 @@ void SelectAndNext(TabView& view) {
 void DeselectCommand(AppContext& app, bool from_list) {
   TabView* current = CurrentView(app);
   if (from_list) {
-    if (current) Deselect(*current);
+    if (current) ApplyToRows(app, *current, SelectionCommand::kClear);
     return;
   }
   for (auto& view : app.tab_views.views) {
     if (view.get() == current) continue;
-    if (SendMessageA(view->list, LVM_GETSELECTEDCOUNT, 0, 0) > 0) Deselect(*view);
+    if (HasChosenRows(*view)) ApplyToRows(app, *view, SelectionCommand::kClear);
   }
 }
 
@@ -80,7 +116,51 @@ std::string RootWithBackslash(const std::string& folder) {
   return root;
 }
 
+// Redraws the rows whose cut look changed.
+void RedrawRows(const TabView& view, const std::vector<int>& rows) {
+  for (int row : rows) SendMessageA(view.list, LVM_REDRAWITEMS, row, row);
+}
+
 }  // namespace
+
+void MarkSelectionCut(AppContext& app) {
+  ClearCutMarks(app);
+  TabView* view = CurrentView(app);
+  if (!view) return;
+  CollectViewSelection(*view);
+  std::vector<int> rows;
+  for (const SelectionEntry& entry : view->selection.entries) {
+    if (entry.row < 0 || static_cast<size_t>(entry.row) >= view->items.count()) continue;
+    view->items.ItemAt(static_cast<size_t>(entry.row)).shellFlags |= kShellGhosted;
+    rows.push_back(entry.row);
+  }
+  if (rows.empty()) return;
+  app.tab_views.cut_folder = view->items.folder();
+  RedrawRows(*view, rows);
+}
+
+void ClearCutMarks(AppContext& app) {
+  TabViews& views = app.tab_views;
+  if (views.cut_folder.empty()) return;
+  const CodePage& cp = SystemCodePage();
+  std::string cut = views.cut_folder;
+  cp.lower(cut.data(), cut.size());
+  for (auto& view : views.views) {
+    std::string folder = view->items.folder();
+    cp.lower(folder.data(), folder.size());
+    if (folder != cut) continue;
+    std::vector<int> rows;
+    for (size_t row = 0; row < view->items.count(); ++row) {
+      FileItem& item = view->items.ItemAt(row);
+      // Hidden files are always drawn ghosted.
+      if (!(item.shellFlags & kShellGhosted) || (item.attributes & kAttrHidden)) continue;
+      item.shellFlags &= ~kShellGhosted;
+      rows.push_back(static_cast<int>(row));
+    }
+    RedrawRows(*view, rows);
+  }
+  views.cut_folder.clear();
+}
 
 void RefreshCommand(AppContext& app, TabView& view) {
   Tab* tab = TabOf(app, view);
@@ -113,16 +193,16 @@ bool HandleListCommand(AppContext& app, unsigned command, bool from_list) {
       if (view) RefreshCommand(app, *view);
       return true;
     case kCmdSelectAll:
-      if (view) SelectAll(*view);
+      if (view) ApplyToRows(app, *view, SelectionCommand::kSelectAll);
       return true;
     case kCmdInvertSelection:
-      if (view) InvertSelection(*view);
+      if (view) ApplyToRows(app, *view, SelectionCommand::kInvert);
       return true;
     case kCmdDeselect:
       DeselectCommand(app, from_list);
       return true;
     case kCmdSelectAndNext:
-      if (view) SelectAndNext(*view);
+      if (view) SelectAndNext(app, *view);
       return true;
     default:
       return false;
@@ -146,7 +226,7 @@ void ApplyHideOptionsToLists(AppContext& app, uint32_t old_word, uint32_t new_wo
                    reinterpret_cast<LPARAM>(const_cast<LVITEMA*>(&kNoSelection)));
       SendMessageA(view.list, LVM_SETITEMCOUNT, view.items.count(), LVSICF_NOSCROLL);
       InvalidateRect(view.list, nullptr, TRUE);
-      CollectViewSelection(view, false);
+      CollectViewSelection(view);
       RefreshStatusBar(app, view);
     }
     if (change.read_again) StartWorker(app, view, kWorkerRefresh);

@@ -2,15 +2,18 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/app_context.h"
 #include "core/messages.h"
+#include "folderview/list_text.h"
 #include "folderview/listing_texts.h"
 #include "folderview/portable/listing_columns.h"
 #include "folderview/portable/item_colours.h"
 #include "folderview/portable/listing_rules.h"
 #include "folderview/portable/path_parts.h"
+#include "folderview/portable/status_texts.h"
 #include "folderview/system_code_page.h"
 #include "folderview/tab_list_rows.h"
 
@@ -66,6 +69,42 @@ ListColours PaneColours(const SettingsValues& s, int pane) {
   colours.c = s.bg_shade[pane][1];
   for (int r = 0; r < ListColours::kRows; ++r) colours.file[r] = s.file_color[r][pane];
   return colours;
+}
+
+// The sort column keeps its own background below the last row, down to the bottom of the list.
+void PaintSortColumnBelowRows(const TabView& view, HDC dc, COLORREF colour) {
+  HWND header = reinterpret_cast<HWND>(SendMessageA(view.list, LVM_GETHEADER, 0, 0));
+  RECT column = {};
+  if (!header || !SendMessageA(header, HDM_GETITEMRECT, view.view.sort_column,
+                               reinterpret_cast<LPARAM>(&column)))
+    return;
+  MapWindowPoints(header, view.list, reinterpret_cast<POINT*>(&column), 2);
+  RECT client = {};
+  GetClientRect(view.list, &client);
+  RECT area = {column.left, column.bottom, column.right, client.bottom};
+  const int rows = static_cast<int>(view.items.count());
+  if (rows > 0) {
+    RECT last = {};
+    last.left = LVIR_BOUNDS;
+    if (!SendMessageA(view.list, LVM_GETITEMRECT, rows - 1, reinterpret_cast<LPARAM>(&last)))
+      return;
+    area.top = std::max(area.top, last.bottom);
+  }
+  if (area.top >= area.bottom || area.left >= area.right) return;
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &area, brush);
+  DeleteObject(brush);
+}
+
+// The wallpaper tiled over the whole client area, from its top left corner, before the rows are
+// drawn over it.
+void TileWallpaper(HWND list, HDC dc, HBITMAP bitmap) {
+  RECT client = {};
+  GetClientRect(list, &client);
+  HBRUSH brush = CreatePatternBrush(bitmap);
+  if (!brush) return;
+  FillRect(dc, &client, brush);
+  DeleteObject(brush);
 }
 
 }  // namespace
@@ -154,9 +193,93 @@ void OnListDisplayInfo(AppContext& app, TabView& view, NMLVDISPINFOA* info) {
     if (item.shellFlags & kShellGhosted) state |= LVIS_CUT;
     if (item.shellFlags & kShellShared) state |= INDEXTOOVERLAYMASK(1);
     if (item.shellFlags & kShellShortcut) state |= INDEXTOOVERLAYMASK(2);
-    asked.state = (asked.state & ~(LVIS_CUT | LVIS_OVERLAYMASK)) | state;
-    asked.stateMask |= LVIS_CUT | LVIS_OVERLAYMASK;
+    // State image 1 is the empty box, 2 the ticked one; 0 shows none.
+    if (view.checkboxes) state |= INDEXTOSTATEIMAGEMASK((item.marks & kItemTicked) ? 2 : 1);
+    constexpr UINT kRowState = LVIS_CUT | LVIS_OVERLAYMASK | LVIS_STATEIMAGEMASK;
+    asked.state = (asked.state & ~kRowState) | state;
+    asked.stateMask |= kRowState;
   }
+}
+
+void OnListDisplayInfoW(AppContext& app, TabView& view, NMLVDISPINFOW* info) {
+  LVITEMW& asked = info->item;
+  NMLVDISPINFOA narrow = {};
+  narrow.hdr = info->hdr;
+  LVITEMA& a = narrow.item;
+  a.mask = asked.mask;
+  a.iItem = asked.iItem;
+  a.iSubItem = asked.iSubItem;
+  a.state = asked.state;
+  a.stateMask = asked.stateMask;
+  a.iImage = asked.iImage;
+  a.lParam = asked.lParam;
+  a.iIndent = asked.iIndent;
+  char text[kMaxCellText + 1] = {};
+  a.pszText = text;
+  a.cchTextMax = sizeof text;
+  OnListDisplayInfo(app, view, &narrow);
+  asked.state = a.state;
+  asked.stateMask = a.stateMask;
+  asked.iImage = a.iImage;
+  if ((asked.mask & LVIF_TEXT) && asked.pszText && asked.cchTextMax > 0)
+    CopyWideText(text, asked.pszText, static_cast<size_t>(asked.cchTextMax));
+}
+
+namespace {
+// The tip text of a row; `existing` is what the control already shows. Unchanged when tips are
+// off, for folders and for rows that are gone.
+std::string TipOf(AppContext& app, TabView& view, int row, const std::string& existing) {
+  const SettingsValues& s = app.settings;
+  if ((s.flag6 & kFlag6NoTooltips) || row < 0 || static_cast<size_t>(row) >= view.items.count())
+    return existing;
+  const FileItem& item = view.items.ItemAt(static_cast<size_t>(row));
+  const bool folder = (item.attributes & kAttrDirectory) != 0;
+  const std::string type = folder ? std::string() : TypeTextOf(app, view.items.Name(item),
+                                                               item.attributes);
+  return ItemTip(existing, folder, type, item.size,
+                 OptionWords{s.flag2, s.flag3, s.flag4, s.flag5, s.flag6}, ProgramTextOf);
+}
+}  // namespace
+
+void OnListInfoTip(AppContext& app, TabView& view, NMLVGETINFOTIPA* tip) {
+  if (!tip->pszText || tip->cchTextMax <= 0) return;
+  const std::string text = TipOf(app, view, tip->iItem, tip->pszText);
+  CopyDisplayText(SystemCodePage(), text, tip->pszText, static_cast<size_t>(tip->cchTextMax));
+}
+
+void OnListInfoTipW(AppContext& app, TabView& view, NMLVGETINFOTIPW* tip) {
+  if (!tip->pszText || tip->cchTextMax <= 0) return;
+  const std::string text = TipOf(app, view, tip->iItem, WideToOem(tip->pszText));
+  CopyWideText(text, tip->pszText, static_cast<size_t>(tip->cchTextMax));
+}
+
+void OnListClick(AppContext& app, TabView& view, const NMITEMACTIVATE* click) {
+  if (!view.checkboxes) return;
+  LVHITTESTINFO hit = {};
+  hit.pt = click->ptAction;
+  const int row = static_cast<int>(SendMessageA(view.list, LVM_HITTEST, 0,
+                                                reinterpret_cast<LPARAM>(&hit)));
+  if (row < 0 || !(hit.flags & LVHT_ONITEMSTATEICON)) return;
+  if (static_cast<size_t>(row) >= view.items.count()) return;
+  SetRowTicked(app, view, row, !(view.items.ItemAt(static_cast<size_t>(row)).marks & kItemTicked));
+}
+
+void OnListKeyDown(AppContext& app, TabView& view, const NMLVKEYDOWN* key) {
+  if (!view.checkboxes || key->wVKey != VK_SPACE) return;
+  const int row = static_cast<int>(SendMessageA(view.list, LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
+  if (row < 0 || static_cast<size_t>(row) >= view.items.count()) return;
+  SetRowTicked(app, view, row, !(view.items.ItemAt(static_cast<size_t>(row)).marks & kItemTicked));
+}
+
+void SetRowTicked(AppContext& app, TabView& view, int row, bool ticked) {
+  if (row < 0 || static_cast<size_t>(row) >= view.items.count()) return;
+  FileItem& item = view.items.ItemAt(static_cast<size_t>(row));
+  const uint32_t marks = ticked ? (item.marks | kItemTicked) : (item.marks & ~kItemTicked);
+  if (marks == item.marks) return;
+  item.marks = marks;
+  SendMessageA(view.list, LVM_REDRAWITEMS, row, row);
+  CollectViewSelection(view);
+  RefreshStatusBar(app, view);
 }
 
 void OnLoadIconRequest(AppContext& app, WPARAM row, LPARAM list) {
@@ -177,12 +300,19 @@ void OnLoadIconRequest(AppContext& app, WPARAM row, LPARAM list) {
 LRESULT OnListCustomDraw(AppContext& app, TabView& view, NMLVCUSTOMDRAW* draw) {
   const SettingsValues& s = app.settings;
   const ColourOptions options = ColourOptionsFromFlags(s.flag3, s.flag4, s.flag6);
-  if (!options.sort_column_colour && !options.alternating && !options.by_attributes)
-    return CDRF_DODEFAULT;
+  const HBITMAP paper = view.paper >= 0 ? app.tab_views.papers[view.paper].bitmap : nullptr;
+  const bool colours = options.sort_column_colour || options.alternating || options.by_attributes;
+  if (!colours && !paper) return CDRF_DODEFAULT;
   const bool details = view.view.style == kStyleDetails;
   switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
-      return CDRF_NOTIFYITEMDRAW;
+      if (paper) TileWallpaper(view.list, draw->nmcd.hdc, paper);
+      if (!colours) return CDRF_DODEFAULT;
+      return CDRF_NOTIFYITEMDRAW |
+             (details && options.sort_column_colour ? CDRF_NOTIFYPOSTPAINT : 0);
+    case CDDS_POSTPAINT:
+      PaintSortColumnBelowRows(view, draw->nmcd.hdc, PaneColours(s, view.colour_role == 2 ? 1 : 0).b);
+      return CDRF_DODEFAULT;
     case CDDS_ITEMPREPAINT:
       if (details) return CDRF_NOTIFYSUBITEMDRAW;
       [[fallthrough]];
@@ -196,7 +326,10 @@ LRESULT OnListCustomDraw(AppContext& app, TabView& view, NMLVCUSTOMDRAW* draw) {
       const CellColours cell = ItemColours(PaneColours(s, pane), options, item.attributes,
                                            item.groupIndex, in_sort_column);
       draw->clrText = cell.set_text ? cell.text : s.text_color[pane];
-      draw->clrTextBk = cell.set_background ? cell.background : s.bg_color[pane];
+      // Over a wallpaper the rows stay transparent unless they have a colour of their own.
+      draw->clrTextBk = cell.set_background ? cell.background
+                        : paper            ? CLR_NONE
+                                           : s.bg_color[pane];
       return CDRF_NEWFONT;
     }
     default:
@@ -212,41 +345,60 @@ std::vector<int> SelectedRows(HWND list) {
   return rows;
 }
 
-void CollectViewSelection(TabView& view, bool checkboxes) {
+void CollectViewSelection(TabView& view) {
   const std::vector<int> selected = SelectedRows(view.list);
+  std::vector<int> ticked;
+  if (view.checkboxes) {
+    for (size_t row = 0; row < view.items.count(); ++row)
+      if (view.items.ItemAt(row).marks & kItemTicked) ticked.push_back(static_cast<int>(row));
+  }
   SelectionMarks marks;
   marks.selected = selected;
-  marks.checkboxes = checkboxes;
+  marks.ticked = ticked;
+  marks.checkboxes = view.checkboxes;
   CollectSelection(view.items, marks, &view.collecting, &view.selection);
 }
 
 void OnListSelectionChanged(AppContext& app, TabView& view) {
-  CollectViewSelection(view, false);
+  // A selection command changes many rows and recounts once at its end.
+  if (view.collecting) return;
+  CollectViewSelection(view);
   RefreshStatusBar(app, view);
 }
+
+namespace {
+// Type-ahead over the shown names: the first row from `start` whose name begins with the text.
+LRESULT FindRowByName(TabView& view, std::string wanted, UINT flags, int start_row) {
+  const size_t count = view.items.count();
+  const size_t length = wanted.size();
+  if (!count || !length) return -1;
+  const CodePage& cp = SystemCodePage();
+  cp.lower(wanted.data(), wanted.size());
+  const size_t start = start_row < 0 ? 0 : static_cast<size_t>(start_row);
+  std::string name;
+  for (size_t k = 0; k < count; ++k) {
+    const size_t row = (start + k) % count;
+    if (k && row == 0 && !(flags & LVFI_WRAP)) break;
+    name.assign(view.items.Name(view.items.ItemAt(row)));
+    if (name.size() < length) continue;
+    cp.lower(name.data(), name.size());
+    if (name.compare(0, length, wanted) == 0 && ((flags & LVFI_PARTIAL) || name.size() == length))
+      return static_cast<LRESULT>(row);
+  }
+  return -1;
+}
+}  // namespace
 
 LRESULT OnListFindItem(TabView& view, NMLVFINDITEMA* find) {
   const LVFINDINFOA& info = find->lvfi;
   if (!(info.flags & (LVFI_STRING | LVFI_PARTIAL)) || !info.psz) return -1;
-  const size_t count = view.items.count();
-  const size_t length = std::strlen(info.psz);
-  if (!count || !length) return -1;
-  const CodePage& cp = SystemCodePage();
-  std::string wanted(info.psz);
-  cp.lower(wanted.data(), wanted.size());
-  size_t start = find->iStart < 0 ? 0 : static_cast<size_t>(find->iStart);
-  std::string name;
-  for (size_t k = 0; k < count; ++k) {
-    const size_t row = (start + k) % count;
-    if (k && row == 0 && !(info.flags & LVFI_WRAP)) break;
-    name.assign(view.items.Name(view.items.ItemAt(row)));
-    if (name.size() < length) continue;
-    cp.lower(name.data(), name.size());
-    if (name.compare(0, length, wanted) == 0 &&
-        ((info.flags & LVFI_PARTIAL) || name.size() == length))
-      return static_cast<LRESULT>(row);
-  }
-  return -1;
+  return FindRowByName(view, info.psz, info.flags, find->iStart);
+}
+
+LRESULT OnListFindItemW(TabView& view, NMLVFINDITEMW* find) {
+  const LVFINDINFOW& info = find->lvfi;
+  if (!(info.flags & (LVFI_STRING | LVFI_PARTIAL)) || !info.psz) return -1;
+  return FindRowByName(view, WideToOem(info.psz), info.flags, find->iStart);
 }
 
 }  // namespace qm

@@ -13,17 +13,27 @@ namespace qm {
 
 // Window style of a list: the view's mode style, always virtual, hidden until placed.
 uint32_t ListWindowStyle(uint32_t view_style, bool visible);
-void SetListWallpaper(HWND list, const std::string& picture);
+// The wallpaper of colour set `set` (W-Paper1 or W-Paper2) behind the view's rows, or none.
+void SetListWallpaper(AppContext& app, TabView& view, int set);
 
 // The type column text of a row's entry.
 std::string TypeTextOf(AppContext& app, std::string_view name, uint32_t attributes);
 
 void OnListDisplayInfo(AppContext& app, TabView& view, NMLVDISPINFOA* info);
+// The same for a UTF-16 list: the texts are produced as for the ANSI list and then converted.
+void OnListDisplayInfoW(AppContext& app, TabView& view, NMLVDISPINFOW* info);
+// The row's tooltip (type and size of files) after the text the control already has.
+void OnListInfoTip(AppContext& app, TabView& view, NMLVGETINFOTIPA* tip);
+void OnListInfoTipW(AppContext& app, TabView& view, NMLVGETINFOTIPW* tip);
+// A click on a row's check box, and the space key on the focused row, tick or untick it.
+void OnListClick(AppContext& app, TabView& view, const NMITEMACTIVATE* click);
+void OnListKeyDown(AppContext& app, TabView& view, const NMLVKEYDOWN* key);
 LRESULT OnListCustomDraw(AppContext& app, TabView& view, NMLVCUSTOMDRAW* draw);
 void OnListSelectionChanged(AppContext& app, TabView& view);
 // Type-ahead in a virtual list: the first row after the start whose shown name begins with the
 // text (ignoring case), wrapping; -1 when none.
 LRESULT OnListFindItem(TabView& view, NMLVFINDITEMA* find);
+LRESULT OnListFindItemW(TabView& view, NMLVFINDITEMW* find);
 
 // Produces the row's icon: with per-file icons allowed the shell is asked for the file itself
 // where its type calls for that, otherwise such rows get the placeholder. Sets iconIndex and

@@ -99,7 +99,7 @@ void TakeRefresh(AppContext& app, TabView& view, WorkerJob& job) {
   if (job.kind == kWorkerRefreshSelect) SelectAdded(view, outcome.added);
   if ((outcome.removed || outcome.added) && (app.settings.flag4 & kFlag4AutoColumnWidth))
     AutoSizeColumns(view);
-  CollectViewSelection(view, false);
+  CollectViewSelection(view);
 }
 
 bool AnyTabDead(const TabSet& tabs) {

@@ -52,6 +52,11 @@ enum ShellFlag : uint32_t {
   kShellGhosted = 0x80000,
 };
 
+// Marks of a row that only the program keeps (a virtual list stores no state of its own).
+enum ItemMark : uint32_t {
+  kItemTicked = 0x1,  // the row's check box is ticked
+};
+
 // typeText of a row whose type has not been looked up yet.
 constexpr int32_t kTypeUnknown = -1;
 
@@ -81,6 +86,7 @@ struct FileItem {
   uint32_t shellFlags = 0;
   uint32_t dirty = kDirtyInitial;
   int32_t groupIndex = 0;
+  uint32_t marks = 0;  // ItemMark bits; fills what was padding, so a row costs no more
 };
 
 // Longest name a row can hold; longer entries are not shown.

@@ -63,4 +63,27 @@ int CollectSelection(const ItemStore& items, const SelectionMarks& marks, bool* 
   return summary->count;
 }
 
+RowChoice ApplySelectionCommand(SelectionCommand command, RowChoice now, bool checkboxes) {
+  RowChoice next = now;
+  switch (command) {
+    case SelectionCommand::kSelectAll:
+      next.selected = true;
+      if (checkboxes) next.ticked = true;
+      break;
+    case SelectionCommand::kInvert:
+      if (checkboxes) {
+        const bool chosen = now.selected || now.ticked;
+        next.selected = next.ticked = !chosen;
+      } else {
+        next.selected = !now.selected;
+      }
+      break;
+    case SelectionCommand::kClear:
+      next.selected = false;
+      if (checkboxes) next.ticked = false;
+      break;
+  }
+  return next;
+}
+
 }  // namespace qm

@@ -42,4 +42,18 @@ std::string ItemFullPath(const ItemStore& items, const FileItem& item);
 int CollectSelection(const ItemStore& items, const SelectionMarks& marks, bool* busy,
                      SelectionSummary* summary);
 
+// The selection commands over one row. With check boxes a ticked row counts as chosen like a
+// selected one, so the commands move both marks together; without, the ticks are left alone.
+enum class SelectionCommand {
+  kSelectAll,  // every row selected (and ticked)
+  kInvert,     // chosen rows become unchosen, the others chosen
+  kClear,      // nothing selected (nor ticked)
+};
+struct RowChoice {
+  bool selected = false;
+  bool ticked = false;
+  bool operator==(const RowChoice&) const = default;
+};
+RowChoice ApplySelectionCommand(SelectionCommand command, RowChoice now, bool checkboxes);
+
 }  // namespace qm

@@ -5,11 +5,14 @@
 
 #include "core/messages.h"
 #include "folderview/portable/sorting.h"
+#include "tests/bitmap_file.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -29,6 +32,12 @@ struct Prepared {
 };
 
 std::string Quoted(const std::string& a) { return "\"" + a + "\""; }
+
+std::wstring Wide(const std::string& ansi) {
+  wchar_t out[MAX_PATH * 2] = {};
+  MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, out, MAX_PATH * 2);
+  return out;
+}
 
 HWND StartShowing(Sandbox& box, const std::string& args) {
   box.Start(args);
@@ -298,6 +307,117 @@ TEST(ListsFolder, TheFilterDialogFiltersTheListAndTheMaskIsKept) {
   QM_STEP(box, again != nullptr, "second start");
   QM_STEP(box, NamesBecome(again, {"a.txt", "c.txt"}), "the kept mask applies" << Describe(again));
   Close(box, again);
+}
+
+// Unicode mode (Flag5 0x1): the list is a UTF-16 control. A name the code page cannot carry is
+// listed by its short name; Japanese names come through as they are.
+TEST(ListsFolder, UnicodeModeShowsJapaneseNamesAndShortNamesOfTheOthers) {
+  Sandbox box("lists_unicode");
+  Prepared prep(box, "Flag5=1\r\n");
+  const std::string dir = box.MakeDir("shown");
+  const std::wstring wide_dir = Wide(dir);
+  const std::wstring japanese = L"\u8cc7\u6599\u4e00\u89a7.txt";  // 資料一覧.txt
+  const std::wstring accented = L"caf\u00e9 menu.txt";            // café menu.txt
+  const std::wstring hangul = L"\ud55c\uae00 \ubb38\uc11c.txt";    // 한글 문서.txt
+  std::set<std::wstring> expected;
+  for (const std::wstring& name : {japanese, accented, hangul}) {
+    const std::wstring path = wide_dir + L"\\" + name;
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    QM_STEP(box, h != INVALID_HANDLE_VALUE, "file created");
+    CloseHandle(h);
+    wchar_t short_path[MAX_PATH] = {};
+    GetShortPathNameW(path.c_str(), short_path, MAX_PATH);
+    const std::wstring short_name = short_path;
+    expected.insert(name == japanese ? name : short_name.substr(short_name.rfind(L'\\') + 1));
+  }
+  ASSERT_EQ(expected.size(), 3u);
+  ASSERT_EQ(expected.count(accented), 0u) << "the short name differs from the long one";
+  HWND main = StartShowing(box, Quoted(dir));
+  QM_STEP(box, main != nullptr, "window");
+  auto shown = [&] {
+    std::set<std::wstring> names;
+    if (HWND list = ShownList(main))
+      for (const auto& row : ListViewRowsWide(list)) names.insert(row.empty() ? L"" : row[0]);
+    return names;
+  };
+  QM_STEP(box, WaitUntil([&] { return shown() == expected; }, kStepLimit),
+          "the names in UTF-16" << Describe(main));
+  for (const auto& row : ListViewRowsWide(ShownList(main))) {
+    ASSERT_EQ(row.size(), 5u);
+    EXPECT_FALSE(row[2].empty()) << "type column";
+    EXPECT_FALSE(row[3].empty()) << "date column";
+  }
+  Sleep(500);
+  box.KeepScreenshot("ListsFolder.UnicodeMode");
+  Close(box, main);
+}
+
+// Check boxes (Flag4 0x10000000): select all ticks every row, invert takes ticks and selection
+// away together and gives them back, and the status bar counts the chosen rows.
+TEST(ListsFolder, CheckBoxesFollowTheSelectionCommandsAndTheStatusCounts) {
+  Sandbox box("lists_checkboxes");
+  Prepared prep(box, "Flag4=268435456\r\n");
+  const std::string dir = box.MakeDir("shown");
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) MakeFile(dir + "\\" + name, 10);
+  HWND main = StartShowing(box, Quoted(dir));
+  QM_STEP(box, main != nullptr, "window");
+  QM_STEP(box, NamesBecome(main, {"a.txt", "b.txt", "c.txt"}), Describe(main));
+  HWND list = ShownList(main);
+  HWND status = ChildrenByClass(main, "msctls_statusbar32").at(0);
+  auto ticked = [&] {
+    int n = 0;
+    for (int row = 0; row < 3; ++row)
+      if ((SendMessageA(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK) ==
+          INDEXTOSTATEIMAGEMASK(2))
+        ++n;
+    return n;
+  };
+  auto selected = [&] { return static_cast<int>(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0)); };
+  QM_STEP(box, ticked() == 0, "no row ticked at first");
+  struct Step {
+    unsigned command;
+    int count;  // ticked and selected rows after the command
+    const char* status;
+  };
+  const Step steps[] = {
+      {32781, 3, "3 個のオブジェクトを選択"},
+      {32782, 0, "3 個のオブジェクト"},
+      {32782, 3, "3 個のオブジェクトを選択"},
+  };
+  for (const Step& step : steps) {
+    PostCommand(main, step.command);
+    const std::string want = Ansi(step.status);
+    QM_STEP(box, WaitUntil([&] { return StatusTexts(status).at(0) == want; }, kStepLimit),
+            step.command << ": " << Utf8(StatusTexts(status).at(0)));
+    EXPECT_EQ(ticked(), step.count) << step.command;
+    EXPECT_EQ(selected(), step.count) << step.command;
+  }
+  Sleep(300);
+  box.KeepScreenshot("ListsFolder.CheckBoxes");
+  Close(box, main);
+}
+
+// W-Paper1: the list of the active pane shows the picture behind its rows.
+TEST(ListsFolder, TheWallpaperIsDrawnBehindTheRows) {
+  Sandbox box("lists_wallpaper");
+  constexpr COLORREF kPaper = RGB(40, 150, 90);
+  const std::string paper = box.root() + "\\paper.bmp";
+  box.WriteFile(paper, qmtest::SolidBitmapFile(16, 16, kPaper));
+  Prepared prep(box, "[Colors]\r\nW-Paper1=" + paper + "\r\n");
+  const std::string dir = box.MakeDir("shown");
+  MakeFile(dir + "\\a.txt", 10);
+  HWND main = StartShowing(box, Quoted(dir));
+  QM_STEP(box, main != nullptr, "window");
+  QM_STEP(box, NamesBecome(main, {"a.txt"}), Describe(main));
+  HWND list = ShownList(main);
+  RECT r = {};
+  GetWindowRect(list, &r);
+  // Well below the one row, away from the edges.
+  const int x = (r.left + r.right) / 2, y = r.bottom - 20;
+  QM_STEP(box, WaitUntil([&] { return ScreenPixel(x, y) == kPaper; }, kStepLimit),
+          "the picture shows below the rows, pixel " << std::hex << ScreenPixel(x, y));
+  box.KeepScreenshot("ListsFolder.Wallpaper");
+  Close(box, main);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,22 @@ inline void WriteFileBytes(const std::string& path, size_t size, DWORD attribute
   if (size) WriteFile(h, bytes.data(), static_cast<DWORD>(size), &n, nullptr);
   CloseHandle(h);
   if (attributes) SetFileAttributesA(path.c_str(), attributes);
+}
+
+inline void SetState(HWND list, int row, UINT state, UINT mask) {
+  LVITEMA item = {};
+  item.state = state;
+  item.stateMask = mask;
+  SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+}
+
+// The rows the control has selected.
+inline std::set<int> Selected(HWND list) {
+  std::set<int> rows;
+  int row = -1;
+  while ((row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >= 0)
+    rows.insert(row);
+  return rows;
 }
 
 class ListHost {

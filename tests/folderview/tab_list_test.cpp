@@ -18,6 +18,8 @@
 namespace {
 
 using qmtest::ListHost;
+using qmtest::Selected;
+using qmtest::SetState;
 using qmtest::TempFolder;
 using qmtest::WriteFileBytes;
 using Names = std::vector<std::string>;
@@ -34,20 +36,7 @@ void ClickHeader(ListHost& host, HWND list, int column) {
   SendMessageA(host.window(), WM_NOTIFY, qm::kTabListControlId, reinterpret_cast<LPARAM>(&click));
 }
 
-std::set<int> Selected(HWND list) {
-  std::set<int> rows;
-  int row = -1;
-  while ((row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >= 0)
-    rows.insert(row);
-  return rows;
-}
 
-void SetState(HWND list, int row, UINT state, UINT mask) {
-  LVITEMA item = {};
-  item.state = state;
-  item.stateMask = mask;
-  SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
-}
 
 struct HideCase {
   const char* label;

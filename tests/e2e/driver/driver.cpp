@@ -192,6 +192,36 @@ std::vector<std::vector<std::string>> ListViewRows(HWND list) {
   return rows;
 }
 
+std::vector<std::vector<std::wstring>> ListViewRowsWide(HWND list) {
+  std::vector<std::vector<std::wstring>> rows;
+  RemoteBlock mem(list, kTextAt + kTextSize);
+  if (!mem.ok()) return rows;
+  constexpr int kChars = kTextSize / sizeof(wchar_t);
+  const int count = static_cast<int>(Send(list, LVM_GETITEMCOUNT, 0, 0));
+  HWND header = reinterpret_cast<HWND>(Send(list, LVM_GETHEADER, 0, 0));
+  int columns = header ? static_cast<int>(Send(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+  columns = std::max(columns, 1);
+  for (int i = 0; i < count; ++i) {
+    std::vector<std::wstring> row;
+    for (int c = 0; c < columns; ++c) {
+      LVITEMW item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = i;
+      item.iSubItem = c;
+      item.pszText = reinterpret_cast<wchar_t*>(mem.at(kTextAt));
+      item.cchTextMax = kChars - 1;
+      wchar_t text[kChars] = {};
+      mem.Write(kTextAt, text, sizeof(wchar_t));
+      mem.Write(0, &item, sizeof item);
+      Send(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(mem.at(0)));
+      mem.Read(kTextAt, text, (kChars - 1) * sizeof(wchar_t));
+      row.emplace_back(text);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 TabRow TabItems(HWND tab) {
   TabRow out;
   RemoteBlock mem(tab, kTextAt + kTextSize);

@@ -46,6 +46,8 @@ std::vector<HWND> ChildrenByClass(HWND parent, const std::string& cls);
 
 // Contents of controls in another process.
 std::vector<std::vector<std::string>> ListViewRows(HWND list);
+// The same through LVM_GETITEMTEXTW: the texts as a UTF-16 list holds them.
+std::vector<std::vector<std::wstring>> ListViewRowsWide(HWND list);
 struct TabRow {
   std::vector<std::string> items;
   std::vector<int> images;         // each item's image (-1: none)
@@ -78,6 +80,8 @@ bool PressButton(HWND dialog, const std::string& caption);
 
 // The whole virtual screen as a PNG file.
 bool Screenshot(const std::string& path);
+// One pixel of the screen, as a screenshot would show it.
+COLORREF ScreenPixel(int x, int y);
 
 // UTF-8 text (test sources) to the system code page, and back.
 std::string Ansi(const std::string& utf8);

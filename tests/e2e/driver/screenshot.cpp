@@ -21,14 +21,11 @@ void Chunk(std::vector<unsigned char>& png, const char type[4], const std::vecto
   Be32(png, static_cast<uint32_t>(crc));
 }
 
-}  // namespace
-
-bool Screenshot(const std::string& path) {
-  const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  int w = GetSystemMetrics(SM_CXVIRTUALSCREEN), h = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  if (w <= 0 || h <= 0) { w = GetSystemMetrics(SM_CXSCREEN); h = GetSystemMetrics(SM_CYSCREEN); }
+// The screen's pixels in a rectangle, top row first, as 0x00RRGGBB values.
+std::vector<uint32_t> CaptureScreen(int x, int y, int w, int h) {
+  std::vector<uint32_t> pixels;
   HDC screen = GetDC(nullptr);
-  if (!screen) return false;
+  if (!screen) return pixels;
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
   bi.bmiHeader.biWidth = w;
@@ -41,20 +38,34 @@ bool Screenshot(const std::string& path) {
   HGDIOBJ old = SelectObject(mem, dib);
   BitBlt(mem, 0, 0, w, h, screen, x, y, SRCCOPY);
   GdiFlush();
-  std::vector<unsigned char> raw;
-  raw.reserve(static_cast<size_t>(h) * (w * 3 + 1));
-  const auto* px = static_cast<const unsigned char*>(bits);
-  for (int row = 0; row < h; ++row) {
-    raw.push_back(0);
-    for (int col = 0; col < w; ++col) {
-      const unsigned char* p = px + (static_cast<size_t>(row) * w + col) * 4;
-      raw.push_back(p[2]); raw.push_back(p[1]); raw.push_back(p[0]);
-    }
+  if (bits) {
+    const auto* px = static_cast<const uint32_t*>(bits);
+    pixels.assign(px, px + static_cast<size_t>(w) * h);
   }
   SelectObject(mem, old);
   DeleteDC(mem);
   DeleteObject(dib);
   ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+}  // namespace
+
+bool Screenshot(const std::string& path) {
+  const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  int w = GetSystemMetrics(SM_CXVIRTUALSCREEN), h = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  if (w <= 0 || h <= 0) { w = GetSystemMetrics(SM_CXSCREEN); h = GetSystemMetrics(SM_CYSCREEN); }
+  const std::vector<uint32_t> pixels = CaptureScreen(x, y, w, h);
+  if (pixels.empty()) return false;
+  std::vector<unsigned char> raw;
+  raw.reserve(static_cast<size_t>(h) * (w * 3 + 1));
+  for (int row = 0; row < h; ++row) {
+    raw.push_back(0);
+    for (int col = 0; col < w; ++col) {
+      const uint32_t p = pixels[static_cast<size_t>(row) * w + col];
+      raw.push_back((p >> 16) & 0xFF); raw.push_back((p >> 8) & 0xFF); raw.push_back(p & 0xFF);
+    }
+  }
 
   uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<unsigned char> packed(packed_size);
@@ -73,6 +84,12 @@ bool Screenshot(const std::string& path) {
   if (!f) return false;
   bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
   return std::fclose(f) == 0 && ok;
+}
+
+COLORREF ScreenPixel(int x, int y) {
+  const std::vector<uint32_t> pixel = CaptureScreen(x, y, 1, 1);
+  if (pixel.empty()) return CLR_INVALID;
+  return RGB((pixel[0] >> 16) & 0xFF, (pixel[0] >> 8) & 0xFF, pixel[0] & 0xFF);
 }
 
 }  // namespace qmt

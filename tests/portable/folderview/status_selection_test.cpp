@@ -119,3 +119,48 @@ TEST(CollectSelection, ANewSummaryReplacesTheOldOneWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every row state under every command, with and without check boxes.
+TEST(SelectionCommand, MovesSelectionAndTicksByTheirRules) {
+  using qm::RowChoice;
+  using qm::SelectionCommand;
+  const RowChoice none{false, false}, sel{true, false}, tick{false, true}, both{true, true};
+  struct Case {
+    SelectionCommand command;
+    bool checkboxes;
+    RowChoice before, after;
+  };
+  const Case cases[] = {
+      // Without check boxes the ticks are not the commands' business.
+      {SelectionCommand::kSelectAll, false, none, sel},
+      {SelectionCommand::kSelectAll, false, tick, both},
+      {SelectionCommand::kInvert, false, none, sel},
+      {SelectionCommand::kInvert, false, sel, none},
+      {SelectionCommand::kInvert, false, tick, both},
+      {SelectionCommand::kInvert, false, both, tick},
+      {SelectionCommand::kClear, false, both, tick},
+      {SelectionCommand::kClear, false, sel, none},
+      // With check boxes a row is chosen when it is ticked or selected.
+      {SelectionCommand::kSelectAll, true, none, both},
+      {SelectionCommand::kSelectAll, true, sel, both},
+      {SelectionCommand::kSelectAll, true, tick, both},
+      {SelectionCommand::kInvert, true, none, both},
+      {SelectionCommand::kInvert, true, sel, none},
+      {SelectionCommand::kInvert, true, tick, none},
+      {SelectionCommand::kInvert, true, both, none},
+      {SelectionCommand::kClear, true, both, none},
+      {SelectionCommand::kClear, true, tick, none},
+      {SelectionCommand::kClear, true, sel, none},
+      {SelectionCommand::kClear, true, none, none},
+  };
+  for (const Case& c : cases) {
+    const RowChoice got = qm::ApplySelectionCommand(c.command, c.before, c.checkboxes);
+    EXPECT_EQ(got, c.after) << "command " << static_cast<int>(c.command) << " boxes "
+                            << c.checkboxes << " from " << c.before.selected << c.before.ticked
+                            << " got " << got.selected << got.ticked;
+  }
+}
+
+}  // namespace
