@@ -1,7 +1,7 @@
 // Settings that another instance broadcasts, sent from outside as that instance would: the list
 // style, the column layout, the default view, the option words and the settings placement. Each
 // is checked by what the receiving window shows afterwards.
-#include "e2e_support.h"
+#include "e2e_windows.h"
 
 #include "core/messages.h"
 #include "folderview/portable/view_style.h"
@@ -22,70 +22,7 @@ using qm::UM_SET_LIST_STYLE;
 using qm::UM_SET_SETTINGS_PLACE;
 using qm::UM_SET_VIEW_MODE;
 
-constexpr const char* kClassZ = "QMClassWindowZ";
-using Names = std::vector<std::string>;
-
-void Prepare(Sandbox& box, const std::string& config) {
-  box.WriteFile(box.program_dir() + "\\qm.ini", "[IniDir]\r\nDirPlaceID=24576\r\n");
-  const std::string data = box.program_dir() + "\\QM_Data";
-  CreateDirectoryA(data.c_str(), nullptr);
-  box.WriteFile(data + "\\qm.ini", "[Config]\r\nUnion=0\r\n" + config);
-}
-
-std::string Quoted(const std::string& a) { return "\"" + a + "\""; }
-
-HWND StartShowing(Sandbox& box, const std::string& args) {
-  box.Start(args);
-  HWND main = WaitWindow(kClassZ, "", kStartLimit);
-  if (main) WaitUntil([&] { return IsWindowVisible(main) != 0; }, kStartLimit);
-  return main;
-}
-
-// Every tab's list, shown or not.
-std::vector<HWND> TabLists(HWND main) {
-  std::vector<HWND> lists;
-  for (HWND w : ChildrenByClass(main, "SysListView32"))
-    if (GetParent(w) == main) lists.push_back(w);
-  return lists;
-}
-
-HWND ShownList(HWND main) {
-  for (HWND w : TabLists(main))
-    if (IsWindowVisible(w)) return w;
-  return nullptr;
-}
-
-Names NamesOf(HWND list) {
-  Names names;
-  for (const auto& row : ListViewRows(list)) names.push_back(row.empty() ? "" : row[0]);
-  return names;
-}
-
-bool NamesBecome(HWND main, const Names& expected) {
-  return WaitUntil([&] { return NamesOf(ShownList(main)) == expected; }, kStepLimit);
-}
-
-std::string Describe(HWND main) {
-  std::string out;
-  for (const auto& n : NamesOf(ShownList(main))) out += " [" + Utf8(n) + "]";
-  return out;
-}
-
-HWND TabRowOf(HWND main) {
-  const auto rows = ChildrenByClass(main, "SysTabControl32");
-  return rows.empty() ? nullptr : rows[0];
-}
-
-void MakeFile(const std::string& path, DWORD attributes = 0) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  CloseHandle(h);
-  if (attributes) SetFileAttributesA(path.c_str(), attributes);
-}
-
-void Close(Sandbox& box, HWND main) {
-  PostMessageA(main, WM_CLOSE, 0, 0);
-  QM_STEP(box, WaitGone(main, kStepLimit), "window closes");
-}
+HWND TabRowOf(HWND main) { return FirstChild(main, "SysTabControl32"); }
 
 uint32_t ModeOf(HWND list) { return static_cast<uint32_t>(GetWindowLongA(list, GWL_STYLE)) & LVS_TYPEMASK; }
 
@@ -100,11 +37,11 @@ std::vector<int> WidthsOf(HWND list) {
 TEST(SettingsBroadcast, ListStyleViewModeAndColumnsReachEveryTab) {
   Sandbox box("broadcast_lists");
   // Details, widths 200 60 100 110 70.
-  Prepare(box, "ListStyle=LV_REPORT010200060100110070\r\n");
+  PrepareDriveWindow(box, "ListStyle=LV_REPORT010200060100110070\r\n");
   const std::string one = box.MakeDir("one");
   const std::string two = box.MakeDir("two");
-  MakeFile(one + "\\a.txt");
-  MakeFile(two + "\\b.txt");
+  MakeEmptyFile(one + "\\a.txt");
+  MakeEmptyFile(two + "\\b.txt");
   HWND main = StartShowing(box, Quoted(one) + " " + Quoted(two));
   QM_STEP(box, main != nullptr, "window");
   QM_STEP(box, WaitUntil([&] { return TabLists(main).size() == 2; }, kStepLimit), "two lists");
@@ -155,7 +92,7 @@ TEST(SettingsBroadcast, ListStyleViewModeAndColumnsReachEveryTab) {
       }
     }
   }
-  Close(box, main);
+  CloseDriveWindow(box, main);
 }
 
 // Each option word on its own instance: what the rows or the list's extended styles show before
@@ -194,18 +131,18 @@ TEST(SettingsBroadcast, OptionWordsApplyTheirDifferences) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Sandbox box("broadcast_words");
-    Prepare(box, c.config);
+    PrepareDriveWindow(box, c.config);
     const std::string dir = box.MakeDir("shown");
     box.MakeDir("shown\\dir");
-    MakeFile(dir + "\\a");
-    MakeFile(dir + "\\b");
-    MakeFile(dir + "\\h", FILE_ATTRIBUTE_HIDDEN);
-    MakeFile(dir + "\\hs", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-    MakeFile(dir + "\\link.lnk");
+    MakeEmptyFile(dir + "\\a");
+    MakeEmptyFile(dir + "\\b");
+    MakeEmptyFile(dir + "\\h", FILE_ATTRIBUTE_HIDDEN);
+    MakeEmptyFile(dir + "\\hs", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    MakeEmptyFile(dir + "\\link.lnk");
     HWND main = StartShowing(box, Quoted(dir));
     QM_STEP(box, main != nullptr, "window");
     const Names& before = c.before.empty() ? all : c.before;
-    QM_STEP(box, NamesBecome(main, before), "rows before" << Describe(main));
+    QM_STEP(box, NamesBecome(main, before), "rows before" << DescribeRows(main));
     HWND list = ShownList(main);
     const auto ex = [&] {
       return static_cast<DWORD>(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0)) &
@@ -214,45 +151,43 @@ TEST(SettingsBroadcast, OptionWordsApplyTheirDifferences) {
     EXPECT_EQ(ex(), c.ex_before);
     SendMessageA(main, c.msg, 0, c.value);
     if (!c.after.empty())
-      QM_STEP(box, NamesBecome(main, c.after), "rows after" << Describe(main));
+      QM_STEP(box, NamesBecome(main, c.after), "rows after" << DescribeRows(main));
     EXPECT_EQ(ex(), c.ex_after);
-    Close(box, main);
+    CloseDriveWindow(box, main);
   }
 }
 
 HWND FilterEditOf(HWND main) {
-  const auto bars = ChildrenByClass(main, STATUSCLASSNAMEA);
-  if (bars.empty()) return nullptr;
-  const auto edits = ChildrenByClass(bars[0], "Edit");
-  return edits.empty() ? nullptr : edits[0];
+  HWND bar = FirstChild(main, STATUSCLASSNAMEA);
+  return bar ? FirstChild(bar, "Edit") : nullptr;
 }
 
 // Turning per-tab filters off sends every tab back to the application-wide masks.
 TEST(SettingsBroadcast, PerTabFiltersOffRestoresTheSharedMasks) {
   Sandbox box("broadcast_flag5");
-  Prepare(box, "Flag5=16\r\n");
+  PrepareDriveWindow(box, "Flag5=16\r\n");
   const std::string dir = box.MakeDir("shown");
-  MakeFile(dir + "\\a.txt");
-  MakeFile(dir + "\\b.doc");
+  MakeEmptyFile(dir + "\\a.txt");
+  MakeEmptyFile(dir + "\\b.doc");
   HWND main = StartShowing(box, Quoted(dir));
   QM_STEP(box, main != nullptr, "window");
-  QM_STEP(box, NamesBecome(main, {"a.txt", "b.doc"}), "all files" << Describe(main));
+  QM_STEP(box, NamesBecome(main, {"a.txt", "b.doc"}), "all files" << DescribeRows(main));
   HWND edit = FilterEditOf(main);
   QM_STEP(box, edit != nullptr, "the filter box");
   SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("*.doc"));
   PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
-  QM_STEP(box, NamesBecome(main, {"b.doc"}), "the tab's own filter" << Describe(main));
+  QM_STEP(box, NamesBecome(main, {"b.doc"}), "the tab's own filter" << DescribeRows(main));
   SendMessageA(main, UM_SET_FLAG5, 0, 0);
-  QM_STEP(box, NamesBecome(main, {"a.txt", "b.doc"}), "the shared masks again" << Describe(main));
+  QM_STEP(box, NamesBecome(main, {"a.txt", "b.doc"}), "the shared masks again" << DescribeRows(main));
   EXPECT_EQ(WindowTitle(edit), "*.*");
-  Close(box, main);
+  CloseDriveWindow(box, main);
 }
 
 // A new settings placement: tabs inside the old settings folder close, and what the window
 // writes afterwards goes to the new folder.
 TEST(SettingsBroadcast, SettingsPlaceClosesTabsOfTheOldFolderAndMovesTheWrites) {
   Sandbox box("broadcast_place");
-  Prepare(box, "");
+  PrepareDriveWindow(box, "");
   const std::string data = box.program_dir() + "\\QM_Data";
   const std::string inside = box.MakeDir("prog\\QM_Data\\inside");
   const std::string work = box.MakeDir("work");
@@ -271,7 +206,7 @@ TEST(SettingsBroadcast, SettingsPlaceClosesTabsOfTheOldFolderAndMovesTheWrites) 
   GetUserNameA(user, &size);
   const std::string target = box.program_dir() + "\\" + user;
   CreateDirectoryA(target.c_str(), nullptr);  // the sending instance has moved the folder there
-  Close(box, main);
+  CloseDriveWindow(box, main);
   EXPECT_TRUE(Exists(target + "\\qmZ.ini")) << "the window state goes to the new folder";
   EXPECT_FALSE(Exists(data + "\\qmZ.ini")) << "nothing is written to the old one";
 }

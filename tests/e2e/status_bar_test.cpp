@@ -1,6 +1,6 @@
 // The status bar of the running program, driven from outside: clicks on its icons (drive
 // selection, root, parent folder) and the filter box in its last part.
-#include "e2e_support.h"
+#include "e2e_windows.h"
 
 #include "folderview/portable/status_layout.h"
 
@@ -11,36 +11,10 @@ namespace {
 
 using namespace qmt;
 
-constexpr const char* kClassZ = "QMClassWindowZ";
 constexpr const char* kDriveDialogClass = "QMDriveSelect";
-using Names = std::vector<std::string>;
 
-void Prepare(Sandbox& box, const std::string& config, const std::string& state = "") {
-  box.WriteFile(box.program_dir() + "\\qm.ini", "[IniDir]\r\nDirPlaceID=24576\r\n");
-  const std::string data = box.program_dir() + "\\QM_Data";
-  CreateDirectoryA(data.c_str(), nullptr);
-  box.WriteFile(data + "\\qm.ini", "[Config]\r\nUnion=0\r\n" + config);
-  if (!state.empty()) box.WriteFile(data + "\\qmZ.ini", "[Config]\r\n" + state);
-}
-
-std::string Quoted(const std::string& a) { return "\"" + a + "\""; }
-
-HWND StartShowing(Sandbox& box, const std::string& args) {
-  box.Start(args);
-  HWND main = WaitWindow(kClassZ, "", kStartLimit);
-  if (main) WaitUntil([&] { return IsWindowVisible(main) != 0; }, kStartLimit);
-  return main;
-}
-
-HWND StatusBarOf(HWND main) {
-  const auto bars = ChildrenByClass(main, STATUSCLASSNAMEA);
-  return bars.empty() ? nullptr : bars[0];
-}
-
-HWND TabRowOf(HWND main) {
-  const auto rows = ChildrenByClass(main, "SysTabControl32");
-  return rows.empty() ? nullptr : rows[0];
-}
+HWND StatusBarOf(HWND main) { return FirstChild(main, STATUSCLASSNAMEA); }
+HWND TabRowOf(HWND main) { return FirstChild(main, "SysTabControl32"); }
 
 std::string CurrentTabText(HWND main) {
   const TabRow row = TabItems(TabRowOf(main));
@@ -48,31 +22,9 @@ std::string CurrentTabText(HWND main) {
   return row.items[static_cast<size_t>(row.selected)];
 }
 
-HWND ShownList(HWND main) {
-  for (HWND w : ChildrenByClass(main, "SysListView32"))
-    if (GetParent(w) == main && IsWindowVisible(w)) return w;
-  return nullptr;
-}
-
-Names NamesOf(HWND list) {
-  Names names;
-  for (const auto& row : ListViewRows(list)) names.push_back(row.empty() ? "" : row[0]);
-  return names;
-}
-
-bool NamesBecome(HWND main, const Names& expected) {
-  return WaitUntil([&] { return NamesOf(ShownList(main)) == expected; }, kStepLimit);
-}
-
 std::string Describe(HWND main) {
-  std::string out = " tab [" + Utf8(CurrentTabText(main)) + "] rows";
-  for (const auto& n : NamesOf(ShownList(main))) out += " [" + Utf8(n) + "]";
-  return out + " title [" + Utf8(WindowTitle(main)) + "]";
-}
-
-void MakeFile(const std::string& path) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  CloseHandle(h);
+  return " tab [" + Utf8(CurrentTabText(main)) + "] rows" + DescribeRows(main) + " title [" +
+         Utf8(WindowTitle(main)) + "]";
 }
 
 // Right edges of the parts as the program lays them out with the default widths.
@@ -96,26 +48,23 @@ int XOf(HWND bar, Spot spot) {
   return 0;
 }
 
+// The mouse messages of a click as the system posts them to the window under the pointer.
 void Click(HWND bar, int x, qm::StatusClick click) {
+  struct Mouse {
+    UINT msg;
+    WPARAM keys;
+  };
+  const Mouse down{WM_LBUTTONDOWN, MK_LBUTTON}, up{WM_LBUTTONUP, 0};
+  std::vector<Mouse> sequence;
+  switch (click) {
+    case qm::StatusClick::kLeft: sequence = {down, up}; break;
+    case qm::StatusClick::kDouble: sequence = {down, up, {WM_LBUTTONDBLCLK, MK_LBUTTON}, up}; break;
+    case qm::StatusClick::kRight: sequence = {{WM_RBUTTONDOWN, MK_RBUTTON}, {WM_RBUTTONUP, 0}}; break;
+  }
   RECT rc;
   GetClientRect(bar, &rc);
   const LPARAM at = MAKELPARAM(x, (rc.bottom - rc.top) / 2);
-  switch (click) {
-    case qm::StatusClick::kLeft:
-      PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
-      PostMessageA(bar, WM_LBUTTONUP, 0, at);
-      break;
-    case qm::StatusClick::kDouble:
-      PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
-      PostMessageA(bar, WM_LBUTTONUP, 0, at);
-      PostMessageA(bar, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-      PostMessageA(bar, WM_LBUTTONUP, 0, at);
-      break;
-    case qm::StatusClick::kRight:
-      PostMessageA(bar, WM_RBUTTONDOWN, MK_RBUTTON, at);
-      PostMessageA(bar, WM_RBUTTONUP, 0, at);
-      break;
-  }
+  for (const Mouse& m : sequence) PostMessageA(bar, m.msg, m.keys, at);
 }
 
 TEST(StatusBar, IconClicksRunTheirCommands) {
@@ -145,7 +94,7 @@ TEST(StatusBar, IconClicksRunTheirCommands) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Sandbox box("status_clicks");
-    Prepare(box, c.config);
+    PrepareDriveWindow(box, c.config);
     const std::string deep = box.MakeDir("top\\deep");
     HWND main = StartShowing(box, Quoted(deep));
     QM_STEP(box, main != nullptr, "window");
@@ -179,22 +128,16 @@ TEST(StatusBar, IconClicksRunTheirCommands) {
         EXPECT_EQ(FindWindowA(kDriveDialogClass, nullptr), nullptr);
         break;
     }
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    QM_STEP(box, WaitGone(main, kStepLimit), "window closes");
+    CloseDriveWindow(box, main);
   }
 }
 
 HWND FilterBoxOf(HWND main) {
   HWND bar = StatusBarOf(main);
-  if (!bar) return nullptr;
-  const auto boxes = ChildrenByClass(bar, "ComboBox");
-  return boxes.empty() ? nullptr : boxes[0];
+  return bar ? FirstChild(bar, "ComboBox") : nullptr;
 }
 
-HWND FilterEditOf(HWND combo) {
-  const auto edits = ChildrenByClass(combo, "Edit");
-  return edits.empty() ? nullptr : edits[0];
-}
+HWND FilterEditOf(HWND combo) { return FirstChild(combo, "Edit"); }
 
 void EnterInFilterBox(HWND combo, const char* text) {
   HWND edit = FilterEditOf(combo);
@@ -231,11 +174,11 @@ bool TitleHas(HWND main, const std::string& text) {
 
 TEST(StatusBar, TheFilterBoxAppliesWhatIsEnteredOrChosen) {
   Sandbox box("status_filter_box");
-  Prepare(box, "", "FilterMask=*.*\r\nMaskCount=1\r\nMask1=*.doc\r\n");
+  PrepareDriveWindow(box, "", "FilterMask=*.*\r\nMaskCount=1\r\nMask1=*.doc\r\n");
   const std::string dir = box.MakeDir("shown");
-  MakeFile(dir + "\\a.txt");
-  MakeFile(dir + "\\b.doc");
-  MakeFile(dir + "\\c.txt");
+  MakeEmptyFile(dir + "\\a.txt");
+  MakeEmptyFile(dir + "\\b.doc");
+  MakeEmptyFile(dir + "\\c.txt");
   HWND main = StartShowing(box, Quoted(dir));
   QM_STEP(box, main != nullptr, "window");
   QM_STEP(box, NamesBecome(main, {"a.txt", "b.doc", "c.txt"}), "all files" << Describe(main));
@@ -273,18 +216,17 @@ TEST(StatusBar, TheFilterBoxAppliesWhatIsEnteredOrChosen) {
                    (gui.hwndFocus == combo || GetParent(gui.hwndFocus) == combo);
           }, kStepLimit),
           "the filter box has the focus");
-  PostMessageA(main, WM_CLOSE, 0, 0);
-  QM_STEP(box, WaitGone(main, kStepLimit), "window closes");
+  CloseDriveWindow(box, main);
 }
 
 TEST(StatusBar, WithPerTabFiltersTheBoxShowsTheCurrentTabsMask) {
   Sandbox box("status_filter_tabs");
-  Prepare(box, "Flag5=16\r\n");
+  PrepareDriveWindow(box, "Flag5=16\r\n");
   const std::string one = box.MakeDir("one");
   const std::string two = box.MakeDir("two");
   for (const std::string& dir : {one, two}) {
-    MakeFile(dir + "\\a.txt");
-    MakeFile(dir + "\\b.doc");
+    MakeEmptyFile(dir + "\\a.txt");
+    MakeEmptyFile(dir + "\\b.doc");
   }
   HWND main = StartShowing(box, Quoted(one) + " " + Quoted(two));
   QM_STEP(box, main != nullptr, "window");
@@ -309,8 +251,7 @@ TEST(StatusBar, WithPerTabFiltersTheBoxShowsTheCurrentTabsMask) {
           "back to the first tab");
   QM_STEP(box, WaitUntil([&] { return WindowTitle(FilterEditOf(combo)) == "*.doc"; }, kStepLimit),
           "the box shows the first tab's mask: " << WindowTitle(FilterEditOf(combo)));
-  PostMessageA(main, WM_CLOSE, 0, 0);
-  QM_STEP(box, WaitGone(main, kStepLimit), "window closes");
+  CloseDriveWindow(box, main);
 }
 
 }  // namespace
