@@ -2,6 +2,7 @@
 // selection, root, parent folder) and the filter box in its last part.
 #include "e2e_windows.h"
 
+#include "core/messages.h"
 #include "folderview/portable/status_layout.h"
 
 #include <windows.h>
@@ -71,6 +72,7 @@ TEST(StatusBar, IconClicksRunTheirCommands) {
   enum class Effect { kParent, kRoot, kDriveDialog, kNothing };
   struct Case {
     const char* config;
+    LPARAM sent_flag4;  // Flag4 another instance sends before the click; -1: none
     Spot spot;
     qm::StatusClick click;
     Effect effect;
@@ -78,18 +80,27 @@ TEST(StatusBar, IconClicksRunTheirCommands) {
   };
   using C = qm::StatusClick;
   const Case cases[] = {
-      {"", Spot::kParentIcon, C::kDouble, Effect::kParent, "double click on the parent icon"},
-      {"", Spot::kSecondDriveIcon, C::kDouble, Effect::kRoot, "double click on the root icon"},
-      {"", Spot::kFirstDriveIcon, C::kLeft, Effect::kDriveDialog, "click on drive selection"},
-      {"", Spot::kParentIcon, C::kLeft, Effect::kNothing, "a single click on the parent icon"},
+      {"", -1, Spot::kParentIcon, C::kDouble, Effect::kParent, "double click on the parent icon"},
+      {"", -1, Spot::kSecondDriveIcon, C::kDouble, Effect::kRoot, "double click on the root icon"},
+      {"", -1, Spot::kFirstDriveIcon, C::kLeft, Effect::kDriveDialog, "click on drive selection"},
+      // Its two button-ups are two clicks: still one dialog.
+      {"", -1, Spot::kFirstDriveIcon, C::kDouble, Effect::kDriveDialog,
+       "double click on drive selection"},
+      {"", -1, Spot::kParentIcon, C::kLeft, Effect::kNothing, "a single click on the parent icon"},
       // Drive selection hidden (Flag4 0x400): the root icon moves to the first place.
-      {"Flag4=1024\r\n", Spot::kFirstDriveIcon, C::kDouble, Effect::kRoot,
+      {"Flag4=1024\r\n", -1, Spot::kFirstDriveIcon, C::kDouble, Effect::kRoot,
        "the root icon takes the first place"},
-      {"Flag4=1024\r\n", Spot::kFirstDriveIcon, C::kLeft, Effect::kNothing,
+      {"Flag4=1024\r\n", -1, Spot::kFirstDriveIcon, C::kLeft, Effect::kNothing,
        "no drive selection while hidden"},
+      {"", 0x400, Spot::kFirstDriveIcon, C::kDouble, Effect::kRoot,
+       "another instance hides drive selection"},
+      {"Flag4=1024\r\n", 0, Spot::kFirstDriveIcon, C::kLeft, Effect::kDriveDialog,
+       "another instance shows drive selection again"},
       // All four icons hidden.
-      {"Flag4=15360\r\n", Spot::kParentIcon, C::kDouble, Effect::kNothing, "parent icon hidden"},
-      {"Flag4=15360\r\n", Spot::kSecondDriveIcon, C::kDouble, Effect::kNothing, "root hidden"},
+      {"Flag4=15360\r\n", -1, Spot::kParentIcon, C::kDouble, Effect::kNothing,
+       "parent icon hidden"},
+      {"Flag4=15360\r\n", -1, Spot::kSecondDriveIcon, C::kDouble, Effect::kNothing,
+       "root hidden"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,6 +113,7 @@ TEST(StatusBar, IconClicksRunTheirCommands) {
             "the tab shows the folder" << Describe(main));
     HWND bar = StatusBarOf(main);
     QM_STEP(box, bar != nullptr, "status bar");
+    if (c.sent_flag4 >= 0) SendMessageA(main, qm::UM_SET_FLAG4, 0, c.sent_flag4);
     Click(bar, XOf(bar, c.spot), c.click);
     switch (c.effect) {
       case Effect::kParent:
@@ -117,8 +129,13 @@ TEST(StatusBar, IconClicksRunTheirCommands) {
         HWND dialog = WaitWindow(kDriveDialogClass, "", kStepLimit);
         QM_STEP(box, dialog != nullptr, "the drive selection opens");
         EXPECT_EQ(WindowTitle(dialog), Ansi("マイ コンピュータ [Quillmark]"));
+        Sleep(500);  // a second request would have opened its dialog by now
+        EXPECT_EQ(FindWindowExA(nullptr, dialog, kDriveDialogClass, nullptr), nullptr)
+            << "one dialog only";
         PostMessageA(dialog, WM_CLOSE, 0, 0);
         QM_STEP(box, WaitGone(dialog, kStepLimit), "the drive selection closes");
+        Sleep(500);
+        EXPECT_EQ(FindWindowA(kDriveDialogClass, nullptr), nullptr) << "none left open";
         EXPECT_EQ(CurrentTabText(main), "deep");
         break;
       }
