@@ -47,8 +47,8 @@ class StatusBar {
   const StatusEdges& edges() const { return edges_; }
   // Where the filter box goes, in the bar's client coordinates.
   RECT FilterPartRect() const;
-  // The filter box: a combo box with an edit field in part 4. `on_filter` receives the text of
-  // an entry chosen from its list, or of the edit field when Enter is pressed in it.
+  // The filter box: a combo box with an edit field in the last part. The handler receives the
+  // text of an entry chosen from its list, or of the edit field when Enter is pressed in it.
   HWND filter_box() const { return filter_box_; }
   void set_filter_handler(std::function<void(const std::string&)> handler) {
     on_filter_ = std::move(handler);
