@@ -124,6 +124,14 @@ void AddColumns(HWND list) {
 }  // namespace
 
 std::string ChooseDrive(AppContext& app) {
+  // The dialog's own message loop also runs the main window's posted commands (a double click on
+  // the status bar's drive icon posts two): a second request while it is open only brings it
+  // forward instead of stacking another dialog on it.
+  static HWND open_dialog = nullptr;
+  if (open_dialog) {
+    SetForegroundWindow(open_dialog);
+    return {};
+  }
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = DialogProc;
@@ -178,11 +186,13 @@ std::string ChooseDrive(AppContext& app) {
   SetForegroundWindow(w);
   SetFocus(d.list);
   if (owner) EnableWindow(owner, FALSE);
+  open_dialog = w;
   MSG msg;
   while (!d.done && GetMessageA(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  open_dialog = nullptr;
   if (owner) EnableWindow(owner, TRUE);
   DestroyWindow(w);
   return d.chosen;

@@ -130,6 +130,9 @@ bool OnKeyOnlyCommand(AppContext& app, uint32_t id) {
     case CMD_KEY_FOCUS_ADDRESS_BAR:
       if (app.tabs.address_bar) SetFocus(app.tabs.address_bar);
       return true;
+    case CMD_KEY_FOCUS_FILTER:
+      if (HWND box = app.tabs.status_bar.filter_box()) SetFocus(box);
+      return true;
     case CMD_KEY_UP_OPPOSITE: return GoUp(app, true);
     default: return HandleListCommand(app, id, false);  // the list's own keys
   }

@@ -4,7 +4,9 @@
 
 #include "commands/command_ids.h"
 #include "core/main_window_children.h"
+#include "core/main_window_broadcasts.h"
 #include "core/main_window_commands.h"
+#include "core/main_window_status.h"
 #include "core/messages.h"
 #include "folderview/portable/sorting.h"
 #include "folderview/tab_list.h"
@@ -43,18 +45,11 @@ void OnAddressBarNotify(AppContext& app, int code) {
 
 }  // namespace
 
-uint32_t MergeReceivedFlag(uint32_t own, uint32_t received) {
-  return (own & kFlagRuntimeBits) | (received & ~kFlagRuntimeBits);
-}
-
-uint32_t MergeReceivedFlag6(uint32_t own, uint32_t received) {
-  return (own & ~kFlag6StoredBits) | (received & kFlag6StoredBits);
-}
-
 LRESULT OnMainCreate(AppContext& app, HWND hwnd) {
   app.main_window = hwnd;
   if (!CreateMainWindowChildren(app, hwnd)) return -1;
   ConnectTabViews(app, hwnd);
+  ConnectStatusBar(app);
   ReadTitleFormat(app);
   if (app.settings.alpha < 255) {
     SetWindowLongPtrA(hwnd, GWL_STYLE, GetWindowLongPtrA(hwnd, GWL_STYLE) | WS_CLIPCHILDREN);
@@ -101,6 +96,8 @@ bool OnMainCommand(AppContext& app, WPARAM wp, LPARAM lp) {
 LRESULT OnMainNotify(AppContext& app, const NMHDR& header) {
   LRESULT result = 0;
   if (OnTabListNotify(app, const_cast<NMHDR*>(&header), &result)) return result;
+  if (header.hwndFrom && header.hwndFrom == app.tabs.status_bar.hwnd())
+    return OnStatusBarNotify(app, header);
   if (header.hwndFrom == app.tabs.tab_row) {
     if (header.code == TCN_SELCHANGE) ActivateSelected(app);
     if (header.code == NM_RCLICK) {
@@ -160,13 +157,7 @@ bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
         RefreshTabTexts(app);
       }
       return true;
-    case UM_SET_FLAG: {
-      app.runtime |= kRtApplyingOptions;
-      s.flag = MergeReceivedFlag(s.flag, static_cast<uint32_t>(lp));
-      RefreshTabTexts(app);
-      app.runtime &= ~kRtApplyingOptions;
-      return true;
-    }
+    case UM_SET_FLAG: OnSetFlag(app, lp); return true;
     case UM_SET_FLAG2: {
       const uint32_t changed = s.flag2 ^ static_cast<uint32_t>(lp);
       s.flag2 = static_cast<uint32_t>(lp);
@@ -174,18 +165,10 @@ bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
       RefreshTabTexts(app);
       return true;
     }
-    case UM_SET_FLAG3: {
-      const uint32_t changed = s.flag3 ^ static_cast<uint32_t>(lp);
-      s.flag3 = static_cast<uint32_t>(lp);
-      if (changed & kFlag3AddressBarHidden) Relayout(app);
-      return true;
-    }
-    case UM_SET_FLAG4:
-      s.flag4 = static_cast<uint32_t>(lp);
-      SetTopmost(app.main_window, (s.flag4 & kFlag4AlwaysOnTop) != 0);
-      return true;
-    case UM_SET_FLAG5: s.flag5 = static_cast<uint32_t>(lp); return true;
-    case UM_SET_FLAG6: s.flag6 = MergeReceivedFlag6(s.flag6, static_cast<uint32_t>(lp)); return true;
+    case UM_SET_FLAG3: OnSetFlag3(app, lp); return true;
+    case UM_SET_FLAG4: OnSetFlag4(app, lp); return true;
+    case UM_SET_FLAG5: OnSetFlag5(app, lp); return true;
+    case UM_SET_FLAG6: OnSetFlag6(app, lp); return true;
     case UM_SET_MENUFLAG: s.menu_flag = static_cast<uint32_t>(lp); return true;
     case UM_IS_DRAGGING: *result = (app.runtime & kRtTabDrag) ? 1 : 0; return true;
     case UM_REFRESH_STATUS:
@@ -204,13 +187,13 @@ bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
       SortAllTabs(app, order.column, order.direction, true);
       return true;
     }
-    case UM_SET_SETTINGS_PLACE:
-    case UM_SET_LIST_STYLE:
-    case UM_SET_COLUMNS:
-    case UM_SET_VIEW_MODE:
+    case UM_SET_SETTINGS_PLACE: OnSetSettingsPlace(app, lp); return true;
+    case UM_SET_LIST_STYLE: OnSetListStyle(app, lp); return true;
+    case UM_SET_COLUMNS: OnSetColumns(app, lp); return true;
+    case UM_SET_VIEW_MODE: OnSetViewMode(app, lp); return true;
     case UM_RELOAD_KEYS:
     case UM_RELOAD_ICONS:
-      return true;  // what they change is not built yet
+      return true;  // the key file and the archive icon files are not built yet
   }
   return false;
 }

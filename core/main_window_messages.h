@@ -21,8 +21,4 @@ void AfterSysCommand(AppContext& app, WPARAM command);
 // Program messages; true when `msg` was one of them (its result in *result).
 bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
 
-// The instance messages of a settings word: keep this window's own bits, take the rest.
-uint32_t MergeReceivedFlag(uint32_t own, uint32_t received);
-uint32_t MergeReceivedFlag6(uint32_t own, uint32_t received);
-
 }  // namespace qm

@@ -12,6 +12,7 @@ namespace qm {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
+constexpr int kFilterListHeight = 200;  // the box with its list dropped down
 constexpr int kIconSize = 16;
 constexpr int kDriveTextTop = 2;  // the drive name sits a little below the top
 
@@ -33,6 +34,7 @@ void DrawPartText(HDC dc, const std::string& text, RECT rc, int top_offset) {
 }  // namespace
 
 StatusBar::~StatusBar() {
+  if (filter_edit_) RemoveWindowSubclass(filter_edit_, FilterEditProc, kSubclassId);
   if (hwnd_) RemoveWindowSubclass(hwnd_, SubclassProc, kSubclassId);
 }
 
@@ -43,7 +45,52 @@ bool StatusBar::Create(HWND parent, int control_id) {
                           nullptr);
   if (!hwnd_) return false;
   SetWindowSubclass(hwnd_, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  CreateFilterBox();
   return true;
+}
+
+void StatusBar::CreateFilterBox() {
+  filter_box_ = CreateWindowExA(
+      0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0,
+      0, 0, kFilterListHeight, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFilterBoxId)),
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hwnd_, GWLP_HINSTANCE)), nullptr);
+  if (!filter_box_) return;  // the bar works without it; the filter dialog still sets masks
+  SendMessageA(filter_box_, WM_SETFONT,
+               reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  // Enter in the edit field applies its text; the combo box itself would only beep.
+  filter_edit_ = FindWindowExA(filter_box_, nullptr, "EDIT", nullptr);
+  if (filter_edit_)
+    SetWindowSubclass(filter_edit_, FilterEditProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void StatusBar::PlaceFilterBox() {
+  if (!filter_box_) return;
+  const RECT rc = FilterPartRect();
+  MoveWindow(filter_box_, rc.left, rc.top, rc.right - rc.left, kFilterListHeight, TRUE);
+}
+
+bool StatusBar::OnFilterBoxCommand(WPARAM wp, LPARAM lp) {
+  if (!filter_box_ || reinterpret_cast<HWND>(lp) != filter_box_) return false;
+  if (HIWORD(wp) != CBN_SELENDOK) return true;
+  // At this point the edit field still shows the old text: the chosen entry is the list's.
+  const LRESULT chosen = SendMessageA(filter_box_, CB_GETCURSEL, 0, 0);
+  if (chosen == CB_ERR) return true;
+  const LRESULT length = SendMessageA(filter_box_, CB_GETLBTEXTLEN, chosen, 0);
+  if (length == CB_ERR) return true;
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  SendMessageA(filter_box_, CB_GETLBTEXT, chosen, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(std::strlen(text.c_str()));
+  if (on_filter_) on_filter_(text);
+  return true;
+}
+
+void StatusBar::FilterEntered() {
+  if (!filter_box_ || !on_filter_) return;
+  const int length = GetWindowTextLengthA(filter_box_);
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  GetWindowTextA(filter_box_, text.data(), length + 1);
+  text.resize(std::strlen(text.c_str()));
+  on_filter_(text);
 }
 
 void StatusBar::SetParts(const uint32_t stored_widths[4]) {
@@ -52,6 +99,7 @@ void StatusBar::SetParts(const uint32_t stored_widths[4]) {
   GetClientRect(hwnd_, &rc);
   edges_ = StatusPartEdges(stored_widths, rc.right - rc.left);
   SendMessageA(hwnd_, SB_SETPARTS, kStatusParts, reinterpret_cast<LPARAM>(edges_.data()));
+  PlaceFilterBox();
 }
 
 RECT StatusBar::FilterPartRect() const {
@@ -142,7 +190,13 @@ void StatusBar::DrawDrivePart(HDC dc, const RECT& rc) const {
   text.left = x;
   if (shown_.parent) {
     text.right -= kEdgeIconWidth;
-    DrawSmallIcon(dc, icons_.parent, rc.right - kEdgeIconWidth, rc);
+    const int px = rc.right - kEdgeIconWidth;
+    if (icons_.parent) {
+      DrawSmallIcon(dc, icons_.parent, px, rc);
+    } else if (icons_.shell_small && icons_.folder_index >= 0) {
+      const int y = rc.top + (rc.bottom - rc.top - kIconSize) / 2;
+      ImageList_Draw(icons_.shell_small, icons_.folder_index, dc, px, y, ILD_TRANSPARENT);
+    }
   }
   DrawPartText(dc, texts_[kPartDrive], text, kDriveTextTop);
 }
@@ -188,9 +242,34 @@ LRESULT CALLBACK StatusBar::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
     case SB_GETTEXTLENGTHA:
       if (bar->AnswerTextRequest(msg, wp, lp, &result)) return result;
       break;
+    case WM_COMMAND:
+      if (bar->OnFilterBoxCommand(wp, lp)) return 0;
+      break;
     case WM_NCDESTROY:
       RemoveWindowSubclass(hwnd, SubclassProc, kSubclassId);
       bar->hwnd_ = nullptr;
+      bar->filter_box_ = nullptr;
+      break;
+  }
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK StatusBar::FilterEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                           DWORD_PTR self) {
+  auto* bar = reinterpret_cast<StatusBar*>(self);
+  switch (msg) {
+    case WM_KEYDOWN:
+      if (wp == VK_RETURN) {
+        bar->FilterEntered();
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (wp == '\r') return 0;  // already taken at WM_KEYDOWN
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(hwnd, FilterEditProc, kSubclassId);
+      bar->filter_edit_ = nullptr;
       break;
   }
   return DefSubclassProc(hwnd, msg, wp, lp);

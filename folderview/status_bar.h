@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "folderview/drive_name.h"
@@ -19,9 +20,14 @@ namespace qm {
 // Icons the icon set owns; the bar only draws them.
 struct StatusBarIcons {
   HICON drive_select = nullptr;
-  HICON parent = nullptr;
+  HICON parent = nullptr;   // none: the folder icon of the shell's small list below
   HICON recycle = nullptr;
+  HIMAGELIST shell_small = nullptr;
+  int folder_index = -1;
 };
+
+// Control id of the filter box inside the bar.
+constexpr int kFilterBoxId = 1;
 
 class StatusBar {
  public:
@@ -41,6 +47,12 @@ class StatusBar {
   const StatusEdges& edges() const { return edges_; }
   // Where the filter box goes, in the bar's client coordinates.
   RECT FilterPartRect() const;
+  // The filter box: a combo box with an edit field in the last part. The handler receives the
+  // text of an entry chosen from its list, or of the edit field when Enter is pressed in it.
+  HWND filter_box() const { return filter_box_; }
+  void set_filter_handler(std::function<void(const std::string&)> handler) {
+    on_filter_ = std::move(handler);
+  }
 
   void SetPartText(int part, const std::string& text);
   const std::string& PartText(int part) const { return texts_[part]; }
@@ -68,12 +80,22 @@ class StatusBar {
  private:
   static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
                                        DWORD_PTR self);
+  static LRESULT CALLBACK FilterEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                         DWORD_PTR self);
+  void CreateFilterBox();
+  void PlaceFilterBox();
+  // WM_COMMAND of the filter box; false for other senders.
+  bool OnFilterBoxCommand(WPARAM wp, LPARAM lp);
+  void FilterEntered();
   // SB_GETTEXTA / SB_GETTEXTLENGTHA of a drawn part; false for the control's own parts.
   bool AnswerTextRequest(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) const;
   void DrawDrivePart(HDC dc, const RECT& rc) const;
   void DrawFreePart(HDC dc, const RECT& rc) const;
 
   HWND hwnd_ = nullptr;
+  HWND filter_box_ = nullptr;
+  HWND filter_edit_ = nullptr;
+  std::function<void(const std::string&)> on_filter_;
   std::array<std::string, kStatusParts> texts_;
   StatusEdges edges_ = {-1, -1, -1, -1, -1};
   StatusBarIcons icons_;

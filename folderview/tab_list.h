@@ -188,9 +188,22 @@ void SortAllTabs(AppContext& app, int column, uint32_t direction, bool set);
 // A header click (or sort command) on the current list.
 void ClickColumn(AppContext& app, TabView& view, int column);
 
-// Mode commands 32772-32775 (styles per folder: the current tab only; otherwise every tab and
-// ListStyle).
+// Mode commands 32772-32775 (styles per folder: the current tab only; otherwise every tab,
+// ListStyle and the other instances).
 void SetViewMode(AppContext& app, uint32_t style);
+// The default view takes the mode and every tab shows it with the default widths and order;
+// nothing is saved or sent (another instance changed the mode). Other values are ignored.
+void TakeDefaultViewMode(AppContext& app, uint32_t style);
+// Every tab's list takes the mode of a list window style, keeping its widths and order. Values
+// that are none of the four modes are ignored.
+void ApplyListStyleToAll(AppContext& app, uint32_t style);
+// The column layout text (order digits and widths) becomes the default view's columns and every
+// tab's; invalid fields keep what was there. False, and nothing changes, for a text that has not
+// the layout's length.
+bool ApplyColumnLayoutToAll(AppContext& app, const std::string& text);
+// The extended styles of every list again after the options that shape them changed, the check
+// boxes included.
+void RenewListStyles(AppContext& app);
 // Widths and order of the view to the control (defaults for invalid entries).
 void ApplyColumns(AppContext& app, TabView& view);
 // Widths and order back from the control.

@@ -1,5 +1,7 @@
 // Sorting, header arrows, view modes and columns of the tab lists.
 #include "core/app_context.h"
+#include "core/instances.h"
+#include "core/messages.h"
 #include "folderview/file_info.h"
 #include "folderview/listing_texts.h"
 #include "folderview/portable/view_groups.h"
@@ -204,16 +206,8 @@ void AutoSizeColumns(TabView& view) {
   view.columns_sized = true;
 }
 
-void SetViewMode(AppContext& app, uint32_t style) {
+void TakeDefaultViewMode(AppContext& app, uint32_t style) {
   if (!IsViewModeStyle(style)) return;
-  if (app.settings.flag & kFlagStylesPerFolder) {
-    TabView* view = CurrentView(app);
-    if (!view) return;
-    SetListMode(*view, style);
-    ApplyExtendedStyle(app, *view);
-    ApplyColumns(app, *view);
-    return;
-  }
   ViewStyle defaults = DefaultView(app);
   defaults.style = style;
   app.settings.list_style = EncodeViewStyle(defaults);
@@ -226,7 +220,56 @@ void SetViewMode(AppContext& app, uint32_t style) {
     }
     ApplyColumns(app, *view);
   }
+}
+
+void SetViewMode(AppContext& app, uint32_t style) {
+  if (!IsViewModeStyle(style)) return;
+  if (app.settings.flag & kFlagStylesPerFolder) {
+    TabView* view = CurrentView(app);
+    if (!view) return;
+    SetListMode(*view, style);
+    ApplyExtendedStyle(app, *view);
+    ApplyColumns(app, *view);
+    return;
+  }
+  TakeDefaultViewMode(app, style);
   SaveListStyle(app);
+  ForEachInstance(app, app.main_window, UM_SET_VIEW_MODE, 0, static_cast<LPARAM>(style),
+                  kModeBroadcast);
+}
+
+void ApplyListStyleToAll(AppContext& app, uint32_t style) {
+  if (!IsViewModeStyle(style)) return;
+  for (auto& view : app.tab_views.views) {
+    SetListMode(*view, style);
+    ApplyExtendedStyle(app, *view);
+    ApplyColumns(app, *view);
+  }
+}
+
+bool ApplyColumnLayoutToAll(AppContext& app, const std::string& text) {
+  ViewStyle defaults = DefaultView(app);
+  if (!DecodeColumnLayout(text, defaults.widths, defaults.order)) return false;
+  app.settings.list_style = EncodeViewStyle(defaults);
+  for (auto& view : app.tab_views.views) {
+    // Each tab keeps what the text leaves invalid.
+    DecodeColumnLayout(text, view->view.widths, view->view.order);
+    ApplyColumns(app, *view);
+  }
+  return true;
+}
+
+void RenewListStyles(AppContext& app) {
+  const SettingsValues& s = app.settings;
+  for (auto& view : app.tab_views.views) {
+    if (!view->list) continue;
+    // The options changed, so the check boxes follow them too.
+    const uint32_t wanted = ListExtendedStyle(view->view.style, s.flag3, s.flag4, s.flag6);
+    const uint32_t mask =
+        kExGridLines | kExFullRowSelect | kExInfoTip | kExHeaderDragDrop | kExCheckBoxes;
+    SendMessageA(view->list, LVM_SETEXTENDEDLISTVIEWSTYLE, mask, wanted & mask);
+    InvalidateRect(view->list, nullptr, TRUE);
+  }
 }
 
 }  // namespace qm

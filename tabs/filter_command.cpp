@@ -1,6 +1,7 @@
 #include "tabs/filter_command.h"
 
 #include "core/app_context.h"
+#include "folderview/filter_box.h"
 #include "folderview/filter_dialog.h"
 #include "folderview/portable/listing_rules.h"
 #include "folderview/system_code_page.h"
@@ -56,7 +57,45 @@ bool FilterCommand(AppContext& app) {
   hooks.history_changed = [&] { w.masks = history.entries; };
   ShowFilterDialog(app.main_window, cp, history, current, hooks);
   w.masks = history.entries;
+  ShowFilterInStatusBox(app);
   return true;
+}
+
+void ShowFilterInStatusBox(AppContext& app) {
+  HWND box = app.tabs.status_bar.filter_box();
+  if (!box) return;
+  const WindowState& w = app.settings.window;
+  FilterHistory history;
+  history.entries = w.masks;
+  const Tab* tab = app.tabs.set.current();
+  const TabView* view = tab ? app.tab_views.Find(tab->id) : nullptr;
+  const bool per_tab = (app.settings.flag5 & kFlag5PerTabFilter) && view;
+  FillFilterBox(box, history, per_tab ? view->filter.text : app.tab_views.filter.text);
+}
+
+void FilterBoxChosen(AppContext& app, const std::string& text) {
+  ApplyFilterText(app, DialogFilterText(text));
+}
+
+void SetPerTabFilters(AppContext& app, bool on) {
+  TabViews& views = app.tab_views;
+  if (on) {
+    // Every tab starts from the masks it shows now, which are the application-wide ones.
+    for (auto& view : views.views) {
+      view->filter = views.filter;
+      if (Tab* tab = TabOf(app, *view)) tab->filter_mask = views.filter.text;
+    }
+  } else {
+    LoadSavedFilter(app);
+    for (auto& view : views.views) {
+      if (Tab* tab = TabOf(app, *view)) tab->filter_mask.clear();
+      // The refresh brings the tab's masks to the application-wide ones and thins its rows.
+      if (lstrcmpiA(view->filter.text.c_str(), views.filter.text.c_str()) != 0)
+        StartWorker(app, *view, kWorkerRefresh);
+    }
+  }
+  ShowFilterInStatusBox(app);
+  UpdateTitle(app);
 }
 
 }  // namespace qm

@@ -14,5 +14,13 @@ void LoadSavedFilter(AppContext& app);
 bool ApplyFilterText(AppContext& app, const std::string& text);
 // Command 32844.
 bool FilterCommand(AppContext& app);
+// The status bar's filter box: the history in its list and, in its edit field, the text in
+// force for the current tab (per-tab filters) or for every list.
+void ShowFilterInStatusBox(AppContext& app);
+// A text chosen or entered in the filter box (empty stands for "*.*").
+void FilterBoxChosen(AppContext& app, const std::string& text);
+// Per-tab filters were turned on (each tab starts with the masks in force) or off (every list
+// goes back to the application-wide masks, read again from the saved text).
+void SetPerTabFilters(AppContext& app, bool on);
 
 }  // namespace qm

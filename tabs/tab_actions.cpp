@@ -12,6 +12,7 @@
 #include "settings/message_box.h"
 #include "settings/settings_store.h"
 #include "tabs/address_bar.h"
+#include "tabs/filter_command.h"
 #include "tabs/navigate.h"
 #include "tabs/panes_window.h"
 #include "tabs/portable/path_ops_cp.h"
@@ -367,6 +368,7 @@ void ActivateSelected(AppContext& app) {
   if (list && GetForegroundWindow() == app.main_window) SetFocus(list);
   RefreshTabTexts(app);
   UpdateTitle(app);
+  if (app.settings.flag5 & kFlag5PerTabFilters) ShowFilterInStatusBox(app);
 }
 
 bool CloseTab(AppContext& app, int pos, bool activate) {
