@@ -41,8 +41,9 @@ LRESULT OnListFindItemW(TabView& view, NMLVFINDITEMW* find);
 bool ChooseIcon(AppContext& app, TabView& view, FileItem& item, bool per_file);
 
 // Sorts a store's rows by the order (type texts through `type_of`, only read when sorting by
-// type). Used on the listing worker and on the user-interface thread alike.
-void SortStoreRows(ItemStore& store, const SortOrder& order, const SortOptions& options,
+// type). Used on the listing worker and on the user-interface thread alike. Returns the old row
+// of each new row (empty when nothing moved).
+std::vector<uint32_t> SortStoreRows(ItemStore& store, const SortOrder& order, const SortOptions& options,
                    const std::function<std::string(const FileItem&)>& type_of);
 // The program's sort options from the option words.
 SortOptions ListSortOptions(const AppContext& app);

@@ -66,10 +66,11 @@ SortOptions ListSortOptions(const AppContext& app) {
   return options;
 }
 
-void SortStoreRows(ItemStore& store, const SortOrder& order, const SortOptions& options,
-                   const std::function<std::string(const FileItem&)>& type_of) {
+std::vector<uint32_t> SortStoreRows(ItemStore& store, const SortOrder& order,
+                                    const SortOptions& options,
+                                    const std::function<std::string(const FileItem&)>& type_of) {
   const uint32_t count = static_cast<uint32_t>(store.count());
-  if (count < 2) return;
+  if (count < 2) return {};
   std::vector<std::string> types;
   if (order.column == kSortByType && type_of) {
     types.reserve(count);
@@ -84,6 +85,7 @@ void SortStoreRows(ItemStore& store, const SortOrder& order, const SortOptions& 
       },
       order, options, SystemCollation());
   store.ApplyOrder(permutation);
+  return permutation;
 }
 
 void SetHeaderArrow(AppContext& app, TabView& view, int column, uint32_t direction) {
@@ -129,14 +131,45 @@ void FinishSort(AppContext& app, TabView& view) {
   if (view.list) InvalidateRect(view.list, nullptr, TRUE);
 }
 
+namespace {
+
+// The list control keeps its selection and focus by row number; after the rows were reordered
+// they are put back on the same items, so a sort never moves the selection to other files.
+void CarrySelection(TabView& view, const std::vector<uint32_t>& order,
+                    const std::vector<int>& selected, int focused) {
+  if (!view.list || order.empty() || (selected.empty() && focused < 0)) return;
+  const std::vector<int> rows = RowsAfterOrder(order, selected);
+  const int focus_old[1] = {focused};
+  const std::vector<int> focus = RowsAfterOrder(order, focus_old);
+  LVITEMA state = {};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(view.list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+  state.stateMask = state.state = LVIS_SELECTED;
+  for (int row : rows) SendMessageA(view.list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+  if (!focus.empty()) {
+    state.stateMask = state.state = LVIS_FOCUSED;
+    SendMessageA(view.list, LVM_SETITEMSTATE, focus[0], reinterpret_cast<LPARAM>(&state));
+    SendMessageA(view.list, LVM_SETSELECTIONMARK, 0, focus[0]);
+  }
+  CollectViewSelection(view);
+}
+
+}  // namespace
+
 void SortItems(AppContext& app, TabView& view) {
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
   view.view.flags = (view.view.flags & ~kSortDirectionMask) | EffectiveDirection(view.view.flags);
   MirrorDirection(app, view);
   const SortOrder order{view.view.sort_column, EffectiveDirection(view.view.flags)};
-  SortStoreRows(view.items, order, ListSortOptions(app), [&](const FileItem& item) {
-    return TypeTextOf(app, view.items.Name(item), item.attributes);
-  });
+  const std::vector<int> selected = view.list ? SelectedRows(view.list) : std::vector<int>();
+  const int focused = view.list ? static_cast<int>(SendMessageA(view.list, LVM_GETNEXTITEM,
+                                                                static_cast<WPARAM>(-1), LVNI_FOCUSED))
+                                : -1;
+  const std::vector<uint32_t> moved =
+      SortStoreRows(view.items, order, ListSortOptions(app), [&](const FileItem& item) {
+        return TypeTextOf(app, view.items.Name(item), item.attributes);
+      });
+  CarrySelection(view, moved, selected, focused);
   FinishSort(app, view);
   SetCursor(previous);
 }

@@ -421,4 +421,17 @@ int SortCommandOfColumn(int column) {
   }
 }
 
+std::vector<int> RowsAfterOrder(std::span<const uint32_t> order, std::span<const int> old_rows) {
+  std::vector<int> new_of_old(order.size(), -1);
+  for (size_t row = 0; row < order.size(); ++row)
+    if (order[row] < order.size()) new_of_old[order[row]] = static_cast<int>(row);
+  std::vector<int> rows;
+  rows.reserve(old_rows.size());
+  for (int old_row : old_rows)
+    if (old_row >= 0 && static_cast<size_t>(old_row) < new_of_old.size() && new_of_old[old_row] >= 0)
+      rows.push_back(new_of_old[old_row]);
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
 }  // namespace qm

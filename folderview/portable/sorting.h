@@ -3,6 +3,7 @@
 // names, and the column click rule.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,10 @@ using SortRecordAt = std::function<SortRecord(uint32_t row)>;
 // comparison is never called per pair.
 std::vector<uint32_t> SortItems(uint32_t count, const SortRecordAt& row_at, const SortOrder& order,
                                 const SortOptions& options, const Collation& collation);
+
+// Where rows went: `order` lists the old row of each new row (as SortItems returns it); the
+// answer holds the new rows of `old_rows`, ascending. Rows outside the order are dropped.
+std::vector<int> RowsAfterOrder(std::span<const uint32_t> order, std::span<const int> old_rows);
 
 // What a click on a column header (or a sort command) does.
 struct ColumnClick {

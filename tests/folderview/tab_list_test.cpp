@@ -155,6 +155,48 @@ TEST(TabList, HeaderShowsTheArrowOfTheSortColumnOnly) {
   EXPECT_TRUE(has_image(3));
 }
 
+// The control keeps its marks by row number; the files that were selected and focused before a
+// sort must be the selected and focused ones after it, in either direction and by any column.
+TEST(TabList, SortingKeepsTheSelectionAndFocusOnTheSameFiles) {
+  TempFolder folder("tablist_sort_selection");
+  WriteFileBytes(folder.path() + "\\a", 400);
+  WriteFileBytes(folder.path() + "\\b", 100);
+  WriteFileBytes(folder.path() + "\\c", 300);
+  WriteFileBytes(folder.path() + "\\d", 200);
+  ListHost host;
+  qm::TabView* view = host.Open(folder.path());
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(ListHost::Names(view->list), (Names{"a", "b", "c", "d"}));
+  SetState(view->list, 0, LVIS_SELECTED, LVIS_SELECTED);                 // a
+  SetState(view->list, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);  // c
+  auto marked = [&] {
+    Names names;
+    for (int row : Selected(view->list)) names.push_back(ListHost::Text(view->list, row, 0));
+    return names;
+  };
+  auto focused = [&] {
+    const int row = static_cast<int>(SendMessageA(view->list, LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
+    return row < 0 ? std::string() : ListHost::Text(view->list, row, 0);
+  };
+  struct Step {
+    int column;
+    Names rows;      // the order after the click
+    Names selected;  // the selected names in row order
+  } steps[] = {
+      {0, {"d", "c", "b", "a"}, {"c", "a"}},  // name again: descending
+      {1, {"b", "d", "c", "a"}, {"c", "a"}},  // by size
+      {1, {"a", "c", "d", "b"}, {"a", "c"}},  // size descending
+  };
+  for (const Step& step : steps) {
+    ClickHeader(host, view->list, step.column);
+    EXPECT_EQ(ListHost::Names(view->list), step.rows) << "column " << step.column;
+    EXPECT_EQ(marked(), step.selected) << "column " << step.column;
+    EXPECT_EQ(focused(), "c") << "column " << step.column;
+    ASSERT_EQ(view->selection.count, 2);
+    EXPECT_EQ(view->items.Name(view->items.ItemAt(view->selection.entries[0].row)), step.selected[0]);
+  }
+}
+
 TEST(TabList, RefreshKeepsRowsAndTheirSelectionAcrossChanges) {
   TempFolder folder("tablist_refresh");
   for (const char* name : {"a.txt", "Case.txt", "m.txt", "z.txt"})

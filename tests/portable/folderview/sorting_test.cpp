@@ -378,3 +378,22 @@ TEST(SortOptions, FromOptionWords) {
 }
 
 }  // namespace
+
+TEST(RowsAfterOrder, FollowsEveryRowToItsNewPlace) {
+  struct Case {
+    const char* label;
+    std::vector<uint32_t> order;
+    std::vector<int> old_rows;
+    std::vector<int> expected;
+  } cases[] = {
+      {"reversed", {3, 2, 1, 0}, {0, 2}, {1, 3}},
+      {"unchanged", {0, 1, 2}, {2, 0}, {0, 2}},
+      {"rotated", {1, 2, 0}, {0}, {2}},
+      {"rows beyond the order are dropped", {1, 0}, {-1, 1, 5}, {0}},
+      {"nothing selected", {1, 0}, {}, {}},
+      {"empty order", {}, {0}, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(qm::RowsAfterOrder(c.order, c.old_rows), c.expected) << c.label;
+}
+
