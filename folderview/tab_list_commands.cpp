@@ -131,7 +131,7 @@ void MarkSelectionCut(AppContext& app) {
   std::vector<int> rows;
   for (const SelectionEntry& entry : view->selection.entries) {
     if (entry.row < 0 || static_cast<size_t>(entry.row) >= view->items.count()) continue;
-    view->items.ItemAt(static_cast<size_t>(entry.row)).shellFlags |= kShellGhosted;
+    view->items.ItemAt(static_cast<size_t>(entry.row)).marks |= kItemCut;
     rows.push_back(entry.row);
   }
   if (rows.empty()) return;
@@ -151,10 +151,11 @@ void ClearCutMarks(AppContext& app) {
     if (folder != cut) continue;
     std::vector<int> rows;
     for (size_t row = 0; row < view->items.count(); ++row) {
+      // The cut is a mark of its own, so rows that are ghosted anyway (hidden and system files)
+      // stay so, and producing a row's icon again cannot take the mark away.
       FileItem& item = view->items.ItemAt(row);
-      // Hidden files are always drawn ghosted.
-      if (!(item.shellFlags & kShellGhosted) || (item.attributes & kAttrHidden)) continue;
-      item.shellFlags &= ~kShellGhosted;
+      if (!(item.marks & kItemCut)) continue;
+      item.marks &= ~kItemCut;
       rows.push_back(static_cast<int>(row));
     }
     RedrawRows(*view, rows);

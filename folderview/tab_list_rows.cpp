@@ -190,7 +190,7 @@ void OnListDisplayInfo(AppContext& app, TabView& view, NMLVDISPINFOA* info) {
   }
   if (asked.mask & LVIF_STATE) {
     UINT state = 0;
-    if (item.shellFlags & kShellGhosted) state |= LVIS_CUT;
+    if ((item.shellFlags & kShellGhosted) || (item.marks & kItemCut)) state |= LVIS_CUT;
     if (item.shellFlags & kShellShared) state |= INDEXTOOVERLAYMASK(1);
     if (item.shellFlags & kShellShortcut) state |= INDEXTOOVERLAYMASK(2);
     // State image 1 is the empty box, 2 the ticked one; 0 shows none.

@@ -55,6 +55,7 @@ enum ShellFlag : uint32_t {
 // Marks of a row that only the program keeps (a virtual list stores no state of its own).
 enum ItemMark : uint32_t {
   kItemTicked = 0x1,  // the row's check box is ticked
+  kItemCut = 0x2,     // cut to the clipboard: drawn ghosted until the cut is over
 };
 
 // typeText of a row whose type has not been looked up yet.

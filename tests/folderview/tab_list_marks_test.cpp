@@ -209,9 +209,16 @@ TEST(TabListCutMarks, MarkedRowsGhostUntilClearedExceptHiddenFiles) {
   EXPECT_FALSE(Cut(same->list, 0)) << "only the current tab's selection is marked";
   EXPECT_EQ(host.app().tab_views.cut_folder, folder.path());
 
-  // Rows of the same folder in another tab, and of another folder, that look cut.
-  same->items.ItemAt(1).shellFlags |= qm::kShellGhosted;
-  other->items.ItemAt(0).shellFlags |= qm::kShellGhosted;
+  // Producing the rows' icons again (a refresh does) keeps the cut.
+  for (size_t row = 0; row < current->items.count(); ++row)
+    current->items.ItemAt(row).dirty |= qm::kDirtyIconAgain;
+  DrawRows(current->list);
+  EXPECT_TRUE(Cut(current->list, 0)) << "the cut survives a new icon";
+  EXPECT_FALSE(Cut(current->list, 1));
+
+  // Rows of the same folder in another tab, and of another folder, that carry the cut mark.
+  same->items.ItemAt(1).marks |= qm::kItemCut;
+  other->items.ItemAt(0).marks |= qm::kItemCut;
   qm::ClearCutMarks(host.app());
   EXPECT_FALSE(Cut(current->list, 0));
   EXPECT_TRUE(Cut(current->list, 2)) << "a hidden file stays ghosted";
