@@ -1,5 +1,7 @@
 #include "commands/command_list.h"
 
+#include "commands/command_ids.h"
+
 namespace qm {
 
 bool IsAnsiLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != 0; }
@@ -22,6 +24,19 @@ std::string LoadCommandCaption(HINSTANCE instance, HMENU main_menu, HMENU popup_
   char text[256] = {};
   const int length = LoadStringA(instance, source.number, text, sizeof text);
   return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
+}
+
+bool SetOpenOtherWayCaption(HINSTANCE instance, HMENU menu, uint32_t flag) {
+  if (!menu || MenuItemText(menu, CMD_OPEN_OTHER_WAY).empty()) return false;
+  std::string caption = LoadCommandCaption(
+      instance, nullptr, nullptr, {CaptionSource::kString, OpenOtherWayCaptionString(flag)});
+  if (caption.empty()) return false;
+  MENUITEMINFOA item = {};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_STRING;
+  item.dwTypeData = caption.data();
+  // By command, the item is found in whichever submenu holds it.
+  return SetMenuItemInfoA(menu, CMD_OPEN_OTHER_WAY, FALSE, &item) != FALSE;
 }
 
 std::vector<CommandListEntry> BuildCommandList(HINSTANCE instance, HMENU main_menu,

@@ -23,6 +23,10 @@ std::string MenuItemText(HMENU menu, CommandId id);
 std::string LoadCommandCaption(HINSTANCE instance, HMENU main_menu, HMENU popup_menus,
                                CaptionSource source);
 
+// Gives item 32880 of `menu` (and its submenus) the caption of the way it opens under `flag`:
+// the opposite of the new-tab option. Returns false when the menu has no such item.
+bool SetOpenOtherWayCaption(HINSTANCE instance, HMENU menu, uint32_t flag);
+
 // All rows of CommandList(), headings as their text and commands as ListCaption() of their
 // caption. `flag` is the option word `Flag`; `nt_family` false on the Windows 9x family.
 std::vector<CommandListEntry> BuildCommandList(HINSTANCE instance, HMENU main_menu,

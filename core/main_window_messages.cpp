@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "commands/command_ids.h"
+#include "commands/command_list.h"
 #include "core/main_window_children.h"
 #include "core/main_window_broadcasts.h"
 #include "core/main_window_commands.h"
@@ -51,6 +52,7 @@ LRESULT OnMainCreate(AppContext& app, HWND hwnd) {
   ConnectTabViews(app, hwnd);
   ConnectStatusBar(app);
   ReadTitleFormat(app);
+  SetOpenOtherWayCaption(app.instance, GetMenu(hwnd), app.settings.flag);
   if (app.settings.alpha < 255) {
     SetWindowLongPtrA(hwnd, GWL_STYLE, GetWindowLongPtrA(hwnd, GWL_STYLE) | WS_CLIPCHILDREN);
     SetOpacity(hwnd, app.settings.alpha, true);

@@ -14,6 +14,7 @@ ListRedo RedoOfChange(BroadcastWord word, uint32_t old_value, uint32_t new_value
       redo.relist = (changed & kFlagRelistBit) != 0;
       redo.resort = (changed & kFlagResortBit) != 0;
       redo.hide_options = (changed & kFlagHideBits) != 0;
+      redo.open_caption = (changed & kFlagNewTabBit) != 0;
       break;
     case BroadcastWord::kFlag3:
       redo.hide_options = (changed & kFlag3HideBits) != 0;

@@ -13,6 +13,7 @@ namespace qm {
 enum class BroadcastWord { kFlag, kFlag3, kFlag4, kFlag5, kFlag6 };
 
 // Bits whose change asks for work beyond storing the word.
+constexpr uint32_t kFlagNewTabBit = 0x4;               // open in the current tab: 32880's caption
 constexpr uint32_t kFlagRelistBit = 0x8000000;          // shortcut extensions: rows renamed
 constexpr uint32_t kFlagResortBit = 0x20000000;         // folders on top
 constexpr uint32_t kFlagHideBits = 0x800 | 0x1000;      // hidden, system
@@ -32,6 +33,7 @@ struct ListRedo {
   bool address_bar = false;      // the address bar is shown or hidden
   bool status_bar = false;       // the status bar icons and parts are redrawn
   bool per_tab_filters = false;  // per-tab filters were turned on or off
+  bool open_caption = false;     // the caption of 32880 names the other way now
 
   bool operator==(const ListRedo&) const = default;
 };

@@ -318,5 +318,24 @@ TEST_F(MenuResources, StringTableNamesHeadingsAndReplacementCaptions) {
   for (const Case& c : cases) EXPECT_EQ(StringText(c.number), c.text) << c.number;
 }
 
+// 32880 always names the way opposite to the new-tab option, back and forth, wherever it sits;
+// a menu without the item is left alone.
+TEST_F(MenuResources, OpenOtherWayCaptionFollowsTheNewTabOption) {
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  struct Step {
+    uint32_t flag;
+    const char* caption;
+  } steps[] = {{0x4, "新しいタブで開く(&Z)"}, {0x0, "同じタブで開く(&Z)"}, {~0u, "新しいタブで開く(&Z)"}};
+  for (const Step& step : steps) {
+    ASSERT_TRUE(SetOpenOtherWayCaption(instance, main_, step.flag)) << step.flag;
+    EXPECT_EQ(ToUtf8(MenuItemText(main_, CMD_OPEN_OTHER_WAY)), step.caption) << step.flag;
+  }
+  HMENU tab_menu = GetSubMenu(popups_, 0);
+  ASSERT_TRUE(MenuItemText(tab_menu, CMD_OPEN_OTHER_WAY).empty());
+  const int items = GetMenuItemCount(tab_menu);
+  EXPECT_FALSE(SetOpenOtherWayCaption(instance, tab_menu, 0x4));
+  EXPECT_EQ(GetMenuItemCount(tab_menu), items);
+}
+
 }  // namespace
 }  // namespace qm
