@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/app_context.h"
+#include "core/file_queries.h"
 #include "core/messages.h"
 #include "folderview/list_text.h"
 #include "folderview/listing_texts.h"
@@ -142,16 +143,30 @@ bool ChooseIcon(AppContext& app, TabView& view, FileItem& item, bool per_file) {
     return false;
   }
   const std::string extension = UpperExtension(SystemCodePage(), name);
-  const bool own_icon = extension == "EXE" || extension == "ICO" || extension == "LNK" ||
-                        (!view.network && InBarList(s.no_icon_cash, extension));
+  const bool listed = !view.network && InBarList(s.no_icon_cash, extension);
+  const bool own_icon = extension == "EXE" || extension == "ICO" || extension == "LNK" || listed;
   if (own_icon) {
     if (!per_file) {
       item.iconIndex = icons.placeholder_index;
       return true;
     }
+    const std::string path = FullPathOf(view, item);
+    // The shell would reach out to the server for the icon of a shortcut to the network, which
+    // can hang on a server that does not answer: such shortcuts show the folder icon.
+    if (extension == "LNK") {
+      const std::string target = FileSystemQueries().ShortcutTarget(path);
+      if (!target.empty() && target[0] == '\\') {
+        item.iconIndex = icons.folder_index;
+        item.shellFlags = EntryShellFlags(item.attributes, extension);
+        return false;
+      }
+    }
     uint32_t flags = 0;
-    const int icon = ShellIconOf(FullPathOf(view, item), &flags);
+    const int icon = ShellIconOf(path, &flags);
     if (icon >= 0) {
+      // Copies are not added to the system lists even with "keep per-file icons" on: the
+      // shell keeps those lists in step with its own cache, and an image added from outside
+      // shifts every index it hands out afterwards.
       item.iconIndex = icon;
       item.shellFlags = flags;
       return false;
