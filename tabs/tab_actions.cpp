@@ -467,9 +467,8 @@ void RefreshTabTexts(AppContext& app) {
 void ReadTitleFormat(AppContext& app) {
   std::string format = app.settings.tit_format;
   if (format.empty()) format = LoadText(IDS_DEFAULT_TITLE_FORMAT);
-  if (format.size() > kTitleFormatMax) format.resize(kTitleFormatMax);
-  app.tabs.title_format =
-      ParseTitleFormat(format, [](unsigned char b) { return IsDBCSLeadByte(b) != 0; });
+  // The parse keeps the first 127 bytes without splitting a double-byte character.
+  app.tabs.title_format = ParseTitleFormat(format, SystemCodePage());
 }
 
 void UpdateTitle(AppContext& app) {

@@ -5,23 +5,9 @@
 
 namespace qm {
 
-namespace {
-
-// Calls f(index) for every single-byte character of text, stepping over double-byte ones.
-template <typename F>
-void ForEachSingle(const CodePage& cp, std::string_view text, F f) {
-  for (size_t i = 0; i < text.size();) {
-    const size_t n = CharLength(cp, text.data(), text.size(), i);
-    if (n == 1 && !f(i)) return;
-    i += n;
-  }
-}
-
-}  // namespace
-
 size_t FindLastChar(const CodePage& cp, std::string_view text, char c) {
   size_t found = std::string_view::npos;
-  ForEachSingle(cp, text, [&](size_t i) {
+  ForEachSingleByte(cp, text, [&](size_t i) {
     if (text[i] == c) found = i;
     return true;
   });
@@ -34,7 +20,7 @@ size_t FindChar(const CodePage& cp, std::string_view text, char c, bool first) {
     return (last == std::string_view::npos || last == 0) ? text.size() : last;
   }
   size_t found = text.size();
-  ForEachSingle(cp, text, [&](size_t i) {
+  ForEachSingleByte(cp, text, [&](size_t i) {
     if (text[i] != c) return true;
     found = i;
     return false;
@@ -44,7 +30,7 @@ size_t FindChar(const CodePage& cp, std::string_view text, char c, bool first) {
 
 size_t CountChar(const CodePage& cp, std::string_view text, char c) {
   size_t count = 0;
-  ForEachSingle(cp, text, [&](size_t i) {
+  ForEachSingleByte(cp, text, [&](size_t i) {
     if (text[i] == c) ++count;
     return true;
   });
@@ -102,7 +88,7 @@ int ReplaceText(const CodePage& cp, std::string& text, std::string_view s, std::
 
 void BlankOutNameChars(const CodePage& cp, std::string& text) {
   static constexpr std::string_view kForbidden = "\\/<>:?*\"|";
-  ForEachSingle(cp, text, [&](size_t i) {
+  ForEachSingleByte(cp, text, [&](size_t i) {
     if (kForbidden.find(text[i]) != std::string_view::npos) text[i] = ' ';
     return true;
   });
@@ -115,7 +101,7 @@ std::string Lowered(const CodePage& cp, std::string_view text) {
 }
 
 void UpperInPlace(const CodePage& cp, std::string& text) {
-  ForEachSingle(cp, text, [&](size_t i) {
+  ForEachSingleByte(cp, text, [&](size_t i) {
     if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
     return true;
   });

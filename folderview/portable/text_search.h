@@ -10,6 +10,17 @@
 
 namespace qm {
 
+// Calls f(index) for every single-byte character of text, stepping over double-byte ones; f
+// returns false to end the walk.
+template <typename F>
+void ForEachSingleByte(const CodePage& cp, std::string_view text, F f) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = CharLength(cp, text.data(), text.size(), i);
+    if (n == 1 && !f(i)) return;
+    i += n;
+  }
+}
+
 // Index of the first (first = true) or last occurrence of the single-byte character c. Not found
 // gives the text's length; in the last-occurrence search a match at index 0 also gives the length,
 // so a leading '.' never separates an extension.

@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "folderview/portable/code_page.h"
+
 namespace qm {
 
 struct PathOps {
-  // True when the byte starts a two-byte character of the code page in use.
-  std::function<bool(unsigned char)> is_lead_byte;
+  // The code page of the paths: the character searches of the text helpers take it.
+  const CodePage* code_page = nullptr;
   // True when both paths are equal ignoring case (both sides lowered).
   std::function<bool(std::string_view, std::string_view)> same_text;
   // The parent folder: "C:\a" -> "C:\", "C:\a\b" -> "C:\a", "\\srv\share\x" -> "\\srv\share".

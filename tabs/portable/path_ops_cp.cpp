@@ -8,7 +8,7 @@ namespace qm {
 PathOps PathOpsFor(const CodePage& cp) {
   const CodePage* page = &cp;
   PathOps ops;
-  ops.is_lead_byte = [page](unsigned char b) { return page->is_lead_byte(b); };
+  ops.code_page = page;
   ops.same_text = [page](std::string_view a, std::string_view b) {
     return SameText(*page, a, b) == 0;
   };

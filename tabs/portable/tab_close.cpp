@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "tabs/portable/dbcs_scan.h"
+#include "folderview/portable/text_search.h"
 #include "tabs/portable/tab_set.h"
 
 namespace qm {
@@ -211,12 +211,12 @@ bool TabSet::CloseAbove(int pos, const CloseEnv& env, CloseReport& report) {
   const std::string path = tabs_[pos]->path;
   if (ops.is_root(path)) return false;
   const std::string root = ops.root_of(path);
-  const size_t depth = CountSingleByte(path, '\\', ops.is_lead_byte);
+  const size_t depth = CountChar(*ops.code_page, path, '\\');
   return CloseMatching(pos, env, report, [&](const Tab& t) {
     if (t.path.size() < root.size() ||
         !ops.same_text(std::string_view(t.path).substr(0, root.size()), root))
       return false;
-    return ops.is_root(t.path) || CountSingleByte(t.path, '\\', ops.is_lead_byte) < depth;
+    return ops.is_root(t.path) || CountChar(*ops.code_page, t.path, '\\') < depth;
   });
 }
 

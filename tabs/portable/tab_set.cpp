@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tabs/portable/dbcs_scan.h"
+#include "folderview/portable/text_search.h"
 
 namespace qm {
 
@@ -193,7 +193,8 @@ bool TabSet::SortTabs(const std::function<int(const std::string&, const std::str
   std::vector<std::string> keys;
   keys.reserve(tabs_.size());
   for (const auto& t : tabs_) {
-    std::string key = ReplaceSingleByte(t->path, '\\', "\n", ops.is_lead_byte);
+    std::string key = t->path;
+    ReplaceCharByText(*ops.code_page, key, '\\', "\n");
     if (IsNetworkPath(t->path)) key[0] = 'z';
     keys.push_back(std::move(key));
   }

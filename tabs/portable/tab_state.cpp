@@ -1,6 +1,6 @@
 #include "tabs/portable/tab_state.h"
 
-#include "tabs/portable/dbcs_scan.h"
+#include "folderview/portable/text_search.h"
 
 namespace qm {
 
@@ -11,18 +11,16 @@ std::string FormatSavedTab(const SavedTab& tab, bool per_tab_filters) {
   return value;
 }
 
-SavedTab ParseSavedTab(std::string_view value, const LeadByteTest& is_lead) {
+SavedTab ParseSavedTab(std::string_view value, const CodePage& cp) {
   SavedTab tab;
   // '>' is never a trail byte, but a lone lead byte before it would swallow it: check by walk.
-  size_t last_single = std::string_view::npos;
-  ForEachSingleByte(value, is_lead, [&](size_t i) { last_single = i; });
-  if (!value.empty() && last_single == value.size() - 1 && value.back() == '>') {
+  if (!value.empty() && FindLastChar(cp, value, '>') == value.size() - 1) {
     tab.locked = true;
     value.remove_suffix(1);
   }
-  const size_t bar = FindSingleByte(value, '|', is_lead);
+  const size_t bar = FindChar(cp, value, '|', true);  // the length when there is none
   tab.path = value.substr(0, bar);
-  if (bar != std::string_view::npos) tab.filter = value.substr(bar + 1);
+  if (bar < value.size()) tab.filter = value.substr(bar + 1);
   return tab;
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tabs/portable/dbcs_scan.h"
+#include "folderview/portable/code_page.h"
 #include "tabs/portable/path_ops.h"
 #include "tabs/portable/tab_set.h"
 
@@ -28,7 +28,7 @@ struct SavedTabSet {
 // "Path%d" values: the path, "%s|%s" with the filter when per-tab filters are on, and ">" after
 // a tab-locked tab. Parsing takes the first single-byte '|' (never a trail byte) as the split.
 std::string FormatSavedTab(const SavedTab& tab, bool per_tab_filters);
-SavedTab ParseSavedTab(std::string_view value, const LeadByteTest& is_lead);
+SavedTab ParseSavedTab(std::string_view value, const CodePage& cp);
 
 SavedTabSet SaveTabSet(const TabSet& tabs);
 

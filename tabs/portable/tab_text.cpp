@@ -1,6 +1,8 @@
 #include "tabs/portable/tab_text.h"
 
-#include "tabs/portable/dbcs_scan.h"
+#include <algorithm>
+
+#include "folderview/portable/text_search.h"
 
 namespace qm {
 
@@ -10,15 +12,15 @@ constexpr uint32_t kFlag2ArchiveFormats = 0x3Fu << 11;
 constexpr uint32_t kFlag5LockMarks = 1u << 15;
 constexpr int kFolderImage = 0;
 
-std::string ServerOf(std::string_view path, const LeadByteTest& is_lead) {
-  std::string_view rest = path.substr(2);
-  return std::string(rest.substr(0, std::min(rest.size(), FindSingleByte(rest, '\\', is_lead))));
+std::string ServerOf(std::string_view path, const CodePage& cp) {
+  const std::string_view rest = path.substr(2);
+  return std::string(rest.substr(0, FindChar(cp, rest, '\\', true)));
 }
 
 }  // namespace
 
 std::string DriveOrServer(std::string_view path, const PathOps& ops) {
-  if (IsNetworkPath(path)) return ServerOf(path, ops.is_lead_byte);
+  if (IsNetworkPath(path)) return ServerOf(path, *ops.code_page);
   return std::string(path.substr(0, std::min<size_t>(2, path.size())));
 }
 
@@ -31,7 +33,8 @@ std::string TabText(std::string_view path, bool add_drive, const PathOps& ops) {
     if (text.empty() && IsNetworkPath(path)) text = path;
     if (add_drive && !ops.is_root(path)) text += " (" + DriveOrServer(path, ops) + ")";
   }
-  return ReplaceSingleByte(text, '&', "&&", ops.is_lead_byte);
+  ReplaceCharByText(*ops.code_page, text, '&', "&&");
+  return text;
 }
 
 TabLabel MakeTabLabel(const Tab& tab, const TabLabelOptions& options, const PathOps& ops) {

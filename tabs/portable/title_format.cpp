@@ -1,5 +1,7 @@
 #include "tabs/portable/title_format.h"
 
+#include "folderview/portable/text_search.h"
+
 namespace qm {
 
 namespace {
@@ -18,11 +20,10 @@ int TokenAt(std::string_view text, size_t i) {
 }
 
 // Cuts to at most `max` bytes without splitting a double-byte character.
-std::string_view Truncate(std::string_view text, size_t max, const LeadByteTest& is_lead) {
+std::string_view Truncate(std::string_view text, size_t max, const CodePage& cp) {
   size_t end = 0;
   while (end < text.size()) {
-    const size_t len = (is_lead(static_cast<unsigned char>(text[end])) && end + 1 < text.size())
-                           ? 2 : 1;
+    const size_t len = CharLength(cp, text.data(), text.size(), end);
     if (end + len > max) break;
     end += len;
   }
@@ -31,16 +32,17 @@ std::string_view Truncate(std::string_view text, size_t max, const LeadByteTest&
 
 }  // namespace
 
-TitleFormat ParseTitleFormat(std::string_view format, const LeadByteTest& is_lead) {
-  format = Truncate(format, kTitleFormatMax, is_lead);
+TitleFormat ParseTitleFormat(std::string_view format, const CodePage& cp) {
+  format = Truncate(format, kTitleFormatMax, cp);
   // First pass: which tokens appear, in order of first appearance.
   std::vector<int> used;
-  ForEachSingleByte(format, is_lead, [&](size_t i) {
+  ForEachSingleByte(cp, format, [&](size_t i) {
     const int t = TokenAt(format, i);
-    if (t < 0) return;
+    if (t < 0) return true;
     for (int u : used)
-      if (u == t) return;
+      if (u == t) return true;
     if (used.size() < kTitleTokensUsed) used.push_back(t);
+    return true;
   });
   auto honoured = [&](int t) {
     for (int u : used)
@@ -51,15 +53,16 @@ TitleFormat ParseTitleFormat(std::string_view format, const LeadByteTest& is_lea
   TitleFormat::Piece piece;
   size_t copied = 0;
   size_t skip_until = 0;
-  ForEachSingleByte(format, is_lead, [&](size_t i) {
-    if (i < skip_until) return;
+  ForEachSingleByte(cp, format, [&](size_t i) {
+    if (i < skip_until) return true;
     const int t = TokenAt(format, i);
-    if (t < 0 || !honoured(t)) return;
+    if (t < 0 || !honoured(t)) return true;
     piece.literal.append(format.substr(copied, i - copied));
     piece.token = t;
     out.pieces.push_back(std::move(piece));
     piece = {};
     copied = skip_until = i + 3;
+    return true;
   });
   piece.literal.append(format.substr(copied));
   if (!piece.literal.empty() || out.pieces.empty()) out.pieces.push_back(std::move(piece));

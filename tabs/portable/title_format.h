@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tabs/portable/dbcs_scan.h"
+#include "folderview/portable/code_page.h"
 
 namespace qm {
 
@@ -28,7 +28,7 @@ struct TitleFormat {
 // Finds "$tt", "$dv", "$fp", "$ff", "$cp", "$cf" and "$st" ignoring case. The first five
 // distinct tokens (by where they first appear) are replaced at each of their occurrences; any
 // further token stays as literal text.
-TitleFormat ParseTitleFormat(std::string_view format, const LeadByteTest& is_lead);
+TitleFormat ParseTitleFormat(std::string_view format, const CodePage& cp);
 
 using TitleValues = std::array<std::string, kTitleTokenCount>;
 std::string ExpandTitle(const TitleFormat& format, const TitleValues& values);

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for end-to-end tests that start one drive window and look at its tab lists: the
-// prepared settings, the start, the lists and their rows.
+// prepared settings, the start, the lists and their rows, the tab row and the status bar.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -11,18 +11,24 @@
 
 namespace qmt {
 
-constexpr const char* kDriveWindowZ = "QMClassWindowZ";
+// The window class of the drive window for drive Z.
+inline constexpr const char* kClassZ = "QMClassWindowZ";
+// The "Flag" value of fresh settings.
+inline constexpr unsigned kFlagDefault = 0x400000;
 using Names = std::vector<std::string>;
 
-// Settings in "QM_Data" beside the program, one window per drive, `config` added to [Config]
-// of qm.ini and, when given, `state` as [Config] of the window state file qmZ.ini.
-inline void PrepareDriveWindow(Sandbox& box, const std::string& config,
-                               const std::string& state = "") {
+// A settings folder that needs no first-start choice: the locator beside the program names the
+// program folder, whose "QM_Data\qm.ini" keeps one window per drive with `config` added to
+// [Config]; when given, `state` becomes [Config] of the window state file qmZ.ini. Returns the
+// settings folder.
+inline std::string PrepareDriveWindow(Sandbox& box, const std::string& config,
+                                      const std::string& state = "") {
   box.WriteFile(box.program_dir() + "\\qm.ini", "[IniDir]\r\nDirPlaceID=24576\r\n");
   const std::string data = box.program_dir() + "\\QM_Data";
   CreateDirectoryA(data.c_str(), nullptr);
   box.WriteFile(data + "\\qm.ini", "[Config]\r\nUnion=0\r\n" + config);
   if (!state.empty()) box.WriteFile(data + "\\qmZ.ini", "[Config]\r\n" + state);
+  return data;
 }
 
 inline std::string Quoted(const std::string& a) { return "\"" + a + "\""; }
@@ -30,7 +36,7 @@ inline std::string Quoted(const std::string& a) { return "\"" + a + "\""; }
 // Starts the program and waits until its drive window shows; null on time-out.
 inline HWND StartShowing(Sandbox& box, const std::string& args) {
   box.Start(args);
-  HWND main = WaitWindow(kDriveWindowZ, "", kStartLimit);
+  HWND main = WaitWindow(kClassZ, "", kStartLimit);
   if (main) WaitUntil([&] { return IsWindowVisible(main) != 0; }, kStartLimit);
   return main;
 }
@@ -55,25 +61,46 @@ inline Names NamesOf(HWND list) {
   return names;
 }
 
-inline bool NamesBecome(HWND main, const Names& expected) {
-  return WaitUntil([&] { return NamesOf(ShownList(main)) == expected; }, kStepLimit);
+// True when the active pane's list shows exactly these names within `limit`.
+inline bool NamesBecome(HWND main, const Names& expected, DWORD limit = kStepLimit) {
+  return WaitUntil([&] {
+    HWND list = ShownList(main);
+    return list && NamesOf(list) == expected;
+  }, limit);
 }
 
 inline std::string DescribeRows(HWND main) {
+  HWND list = ShownList(main);
+  if (!list) return " no list";
   std::string out;
-  for (const auto& n : NamesOf(ShownList(main))) out += " [" + Utf8(n) + "]";
+  for (const auto& n : NamesOf(list)) out += " [" + Utf8(n) + "]";
   return out;
 }
 
 inline HWND FirstChild(HWND parent, const char* cls) {
+  if (!parent) return nullptr;  // no parent would search every top-level window
   const auto found = ChildrenByClass(parent, cls);
   return found.empty() ? nullptr : found[0];
 }
 
-inline void MakeEmptyFile(const std::string& path, DWORD attributes = 0) {
+inline HWND TabRowOf(HWND main) { return FirstChild(main, "SysTabControl32"); }
+inline HWND StatusBarOf(HWND main) { return FirstChild(main, STATUSCLASSNAMEA); }
+// The filter box in the last part of the status bar, and its text field.
+inline HWND FilterBoxOf(HWND main) { return FirstChild(StatusBarOf(main), "ComboBox"); }
+inline HWND FilterEditOf(HWND main) { return FirstChild(FilterBoxOf(main), "Edit"); }
+
+// A file of `size` bytes ('x'), with the attributes given.
+inline void MakeFile(const std::string& path, size_t size, DWORD attributes = 0) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  const std::string bytes(size, 'x');
+  DWORD n = 0;
+  if (size) WriteFile(h, bytes.data(), static_cast<DWORD>(size), &n, nullptr);
   CloseHandle(h);
   if (attributes) SetFileAttributesA(path.c_str(), attributes);
+}
+
+inline void MakeEmptyFile(const std::string& path, DWORD attributes = 0) {
+  MakeFile(path, 0, attributes);
 }
 
 inline void CloseDriveWindow(Sandbox& box, HWND main) {

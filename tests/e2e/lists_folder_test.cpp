@@ -1,7 +1,7 @@
 // The folder lists of the running program, driven from outside: which rows a folder gives, their
 // texts, sorting by the sort commands, the view of ListStyle, folders changed by other programs,
 // and the status bar.
-#include "e2e_support.h"
+#include "e2e_windows.h"
 
 #include "core/messages.h"
 #include "folderview/portable/sorting.h"
@@ -18,74 +18,10 @@ namespace {
 
 using namespace qmt;
 
-constexpr const char* kClassZ = "QMClassWindowZ";
-constexpr unsigned kFlagDefault = 0x400000;
-using Names = std::vector<std::string>;
-
-struct Prepared {
-  Prepared(Sandbox& box, const std::string& config) {
-    box.WriteFile(box.program_dir() + "\\qm.ini", "[IniDir]\r\nDirPlaceID=24576\r\n");
-    const std::string data = box.program_dir() + "\\QM_Data";
-    CreateDirectoryA(data.c_str(), nullptr);
-    box.WriteFile(data + "\\qm.ini", "[Config]\r\nUnion=0\r\n" + config);
-  }
-};
-
-std::string Quoted(const std::string& a) { return "\"" + a + "\""; }
-
 std::wstring Wide(const std::string& ansi) {
   wchar_t out[MAX_PATH * 2] = {};
   MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, out, MAX_PATH * 2);
   return out;
-}
-
-HWND StartShowing(Sandbox& box, const std::string& args) {
-  box.Start(args);
-  HWND main = WaitWindow(kClassZ, "", kStartLimit);
-  if (main) WaitUntil([&] { return IsWindowVisible(main) != 0; }, kStartLimit);
-  return main;
-}
-
-// The list of the active pane: the visible list view child of the main window.
-HWND ShownList(HWND main) {
-  for (HWND w : ChildrenByClass(main, "SysListView32"))
-    if (GetParent(w) == main && IsWindowVisible(w)) return w;
-  return nullptr;
-}
-
-Names NamesOf(HWND list) {
-  Names names;
-  for (const auto& row : ListViewRows(list)) names.push_back(row.empty() ? "" : row[0]);
-  return names;
-}
-
-bool NamesBecome(HWND main, const Names& expected, DWORD limit = kStepLimit) {
-  return WaitUntil([&] {
-    HWND list = ShownList(main);
-    return list && NamesOf(list) == expected;
-  }, limit);
-}
-
-std::string Describe(HWND main) {
-  HWND list = ShownList(main);
-  if (!list) return "no list";
-  std::string out;
-  for (const auto& n : NamesOf(list)) out += " [" + Utf8(n) + "]";
-  return out;
-}
-
-void MakeFile(const std::string& path, size_t size, DWORD attributes = 0) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  std::string bytes(size, 'x');
-  DWORD n = 0;
-  if (size) WriteFile(h, bytes.data(), static_cast<DWORD>(size), &n, nullptr);
-  CloseHandle(h);
-  if (attributes) SetFileAttributesA(path.c_str(), attributes);
-}
-
-void Close(Sandbox& box, HWND main) {
-  PostMessageA(main, WM_CLOSE, 0, 0);
-  QM_STEP(box, WaitGone(main, kStepLimit), "window closes");
 }
 
 TEST(ListsFolder, RowsAreThoseTheHideRulesAllowWithTheirTexts) {
@@ -102,7 +38,7 @@ TEST(ListsFolder, RowsAreThoseTheHideRulesAllowWithTheirTexts) {
   };
   for (const Case& c : cases) {
     Sandbox box("lists_rows");
-    Prepared prep(box, c.config);
+    PrepareDriveWindow(box, c.config);
     const std::string dir = box.MakeDir("shown");
     box.MakeDir("shown\\sub");
     MakeFile(dir + "\\plain.txt", 1234, FILE_ATTRIBUTE_READONLY);
@@ -111,7 +47,7 @@ TEST(ListsFolder, RowsAreThoseTheHideRulesAllowWithTheirTexts) {
     MakeFile(dir + "\\both.txt", 3, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     HWND main = StartShowing(box, Quoted(dir));
     QM_STEP(box, main != nullptr, "window");
-    QM_STEP(box, NamesBecome(main, c.names), c.config << Describe(main));
+    QM_STEP(box, NamesBecome(main, c.names), c.config << DescribeRows(main));
     const auto rows = ListViewRows(ShownList(main));
     const auto plain = std::find_if(rows.begin(), rows.end(),
                                     [](const auto& r) { return !r.empty() && r[0] == "plain.txt"; });
@@ -122,7 +58,7 @@ TEST(ListsFolder, RowsAreThoseTheHideRulesAllowWithTheirTexts) {
     EXPECT_FALSE((*plain)[3].empty()) << "date";
     EXPECT_NE((*plain)[4].find('R'), std::string::npos) << (*plain)[4];
     EXPECT_TRUE(rows[0][1].empty()) << "a folder has no size";
-    Close(box, main);
+    CloseDriveWindow(box, main);
   }
 }
 
@@ -141,7 +77,7 @@ TEST(ListsFolder, SortCommandsOrderByTheRules) {
   };
   for (const Case& c : cases) {
     Sandbox box("lists_sort");
-    Prepared prep(box, c.config);
+    PrepareDriveWindow(box, c.config);
     const std::string dir = box.MakeDir("shown");
     box.MakeDir("shown\\dir");
     MakeFile(dir + "\\img9", 300);
@@ -150,55 +86,55 @@ TEST(ListsFolder, SortCommandsOrderByTheRules) {
     HWND main = StartShowing(box, Quoted(dir));
     QM_STEP(box, main != nullptr, "window");
     QM_STEP(box, WaitUntil([&] { return NamesOf(ShownList(main)).size() == 4; }, kStepLimit),
-            "listed" << Describe(main));
+            "listed" << DescribeRows(main));
     for (unsigned command : c.commands) {
       const Names before = NamesOf(ShownList(main));
       PostCommand(main, command);
       WaitUntil([&] { return NamesOf(ShownList(main)) != before; }, kStepLimit);
     }
-    QM_STEP(box, NamesBecome(main, c.names), c.config << Describe(main));
-    Close(box, main);
+    QM_STEP(box, NamesBecome(main, c.names), c.config << DescribeRows(main));
+    CloseDriveWindow(box, main);
   }
 }
 
 TEST(ListsFolder, ListStyleGivesItsViewSortAndWidths) {
   Sandbox box("lists_style");
   // Details, sorted by size descending, widths 200 60 100 110 70.
-  Prepared prep(box, "ListStyle=LV_REPORT120200060100110070\r\n");
+  PrepareDriveWindow(box, "ListStyle=LV_REPORT120200060100110070\r\n");
   const std::string dir = box.MakeDir("shown");
   MakeFile(dir + "\\small", 1);
   MakeFile(dir + "\\mid", 20);
   MakeFile(dir + "\\big", 300);
   HWND main = StartShowing(box, Quoted(dir));
   QM_STEP(box, main != nullptr, "window");
-  QM_STEP(box, NamesBecome(main, {"big", "mid", "small"}), Describe(main));
+  QM_STEP(box, NamesBecome(main, {"big", "mid", "small"}), DescribeRows(main));
   HWND list = ShownList(main);
   EXPECT_EQ(GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
   const int widths[] = {200, 60, 100, 110, 70};
   for (int c = 0; c < 5; ++c)
     EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, c, 0), widths[c]) << "column " << c;
-  Close(box, main);
+  CloseDriveWindow(box, main);
 }
 
 TEST(ListsFolder, ChangesByOtherProgramsShowAndAVanishedFolderClosesItsTab) {
   Sandbox box("lists_watch");
-  Prepared prep(box, "");
+  PrepareDriveWindow(box, "");
   const std::string keep = box.MakeDir("keep");
   const std::string dir = box.MakeDir("watched");
   MakeFile(dir + "\\a.txt", 1);
   MakeFile(dir + "\\Case.txt", 1);
   HWND main = StartShowing(box, Quoted(dir) + " " + Quoted(keep));
   QM_STEP(box, main != nullptr, "window");
-  QM_STEP(box, NamesBecome(main, {"a.txt", "Case.txt"}), Describe(main));
+  QM_STEP(box, NamesBecome(main, {"a.txt", "Case.txt"}), DescribeRows(main));
 
   MakeFile(dir + "\\new.txt", 5);
   // About 2 s on the one-second check; the limit leaves room for a slow machine.
-  QM_STEP(box, NamesBecome(main, {"a.txt", "Case.txt", "new.txt"}, 10000), Describe(main));
+  QM_STEP(box, NamesBecome(main, {"a.txt", "Case.txt", "new.txt"}, 10000), DescribeRows(main));
 
   // A case-only rename (through a third name: Wine takes a direct one for a no-op).
   MoveFileA((dir + "\\Case.txt").c_str(), (dir + "\\t.tmp").c_str());
   MoveFileA((dir + "\\t.tmp").c_str(), (dir + "\\CASE.txt").c_str());
-  QM_STEP(box, NamesBecome(main, {"a.txt", "CASE.txt", "new.txt"}, 10000), Describe(main));
+  QM_STEP(box, NamesBecome(main, {"a.txt", "CASE.txt", "new.txt"}, 10000), DescribeRows(main));
 
   HWND row = ChildrenByClass(main, "SysTabControl32").at(0);
   QM_STEP(box, TabItems(row).items.size() == 2, "two tabs");
@@ -206,19 +142,19 @@ TEST(ListsFolder, ChangesByOtherProgramsShowAndAVanishedFolderClosesItsTab) {
   QM_STEP(box, WaitUntil([&] { return TabItems(row).items.size() == 1; }, 10000),
           "the tab of the removed folder closes");
   EXPECT_EQ(TabItems(row).items, (std::vector<std::string>{"keep"}));
-  Close(box, main);
+  CloseDriveWindow(box, main);
 }
 
 TEST(ListsFolder, StatusBarShowsTheCountTheDriveAndOneSelectedType) {
   Sandbox box("lists_status");
-  Prepared prep(box, "");
+  PrepareDriveWindow(box, "");
   const std::string dir = box.MakeDir("shown");
   MakeFile(dir + "\\a.txt", 100);
   MakeFile(dir + "\\b.txt", 200);
   MakeFile(dir + "\\c.txt", 300);
   HWND main = StartShowing(box, Quoted(dir));
   QM_STEP(box, main != nullptr, "window");
-  QM_STEP(box, NamesBecome(main, {"a.txt", "b.txt", "c.txt"}), Describe(main));
+  QM_STEP(box, NamesBecome(main, {"a.txt", "b.txt", "c.txt"}), DescribeRows(main));
   HWND status = ChildrenByClass(main, "msctls_statusbar32").at(0);
   const std::string count = Ansi("3 個のオブジェクト");
   QM_STEP(box, WaitUntil([&] { return StatusTexts(status).at(0) == count; }, kStepLimit),
@@ -231,12 +167,12 @@ TEST(ListsFolder, StatusBarShowsTheCountTheDriveAndOneSelectedType) {
   const std::string selected = Ansi("3 個のオブジェクトを選択");
   QM_STEP(box, WaitUntil([&] { return StatusTexts(status).at(0) == selected; }, kStepLimit),
           Utf8(StatusTexts(status).at(0)));
-  Close(box, main);
+  CloseDriveWindow(box, main);
 }
 
 TEST(ListsFolder, DetailsViewWithJapaneseNames) {
   Sandbox box("lists_japanese");
-  Prepared prep(box, "");
+  PrepareDriveWindow(box, "");
   const std::string dir = box.MakeDir("shown");
   box.MakeDir(Ansi("shown\\写真フォルダ"));
   MakeFile(dir + "\\" + Ansi("資料一覧.txt"), 12345);
@@ -245,26 +181,26 @@ TEST(ListsFolder, DetailsViewWithJapaneseNames) {
   HWND main = StartShowing(box, Quoted(dir));
   QM_STEP(box, main != nullptr, "window");
   QM_STEP(box, WaitUntil([&] { return NamesOf(ShownList(main)).size() == 4; }, kStepLimit),
-          Describe(main));
+          DescribeRows(main));
   const Names names = NamesOf(ShownList(main));
   EXPECT_EQ(names.front(), Ansi("写真フォルダ"));
   EXPECT_NE(std::find(names.begin(), names.end(), Ansi("資料一覧.txt")), names.end());
   Sleep(500);
   box.KeepScreenshot("ListsFolder.DetailsViewWithJapaneseNames");
-  Close(box, main);
+  CloseDriveWindow(box, main);
 }
 
 // Another instance's sort change (UM_SET_SORT) reorders every tab of the receiver.
 TEST(ListsFolder, ASortBroadcastByAnotherInstanceReordersTheLists) {
   Sandbox box("lists_set_sort");
-  Prepared prep(box, "");
+  PrepareDriveWindow(box, "");
   const std::string dir = box.MakeDir("shown");
   MakeFile(dir + "\\b", 300);
   MakeFile(dir + "\\a", 100);
   MakeFile(dir + "\\c", 200);
   HWND main = StartShowing(box, Quoted(dir));
   QM_STEP(box, main != nullptr, "window");
-  QM_STEP(box, NamesBecome(main, {"a", "b", "c"}), "by name" << Describe(main));
+  QM_STEP(box, NamesBecome(main, {"a", "b", "c"}), "by name" << DescribeRows(main));
   struct Case { int column; uint32_t direction; Names names; };
   const Case cases[] = {
       {qm::kSortBySize, qm::kSortDescending, {"b", "c", "a"}},
@@ -274,23 +210,23 @@ TEST(ListsFolder, ASortBroadcastByAnotherInstanceReordersTheLists) {
   for (const Case& c : cases) {
     const qm::SetSortMessage m = qm::SetSortMessageOf(qm::SortOrder{c.column, c.direction});
     SendMessageA(main, qm::UM_SET_SORT, m.wparam, m.lparam);
-    QM_STEP(box, NamesBecome(main, c.names), "column " << c.column << Describe(main));
+    QM_STEP(box, NamesBecome(main, c.names), "column " << c.column << DescribeRows(main));
   }
-  Close(box, main);
+  CloseDriveWindow(box, main);
 }
 
 // The dialog "フィルタ設定" (32844): the chosen masks read the list again, the title shows them,
 // and the next start comes back with them.
 TEST(ListsFolder, TheFilterDialogFiltersTheListAndTheMaskIsKept) {
   Sandbox box("lists_filter_dialog");
-  Prepared prep(box, "");
+  PrepareDriveWindow(box, "");
   const std::string dir = box.MakeDir("shown");
   MakeFile(dir + "\\a.txt", 1);
   MakeFile(dir + "\\b.doc", 1);
   MakeFile(dir + "\\c.txt", 1);
   HWND main = StartShowing(box, Quoted(dir));
   QM_STEP(box, main != nullptr, "window");
-  QM_STEP(box, NamesBecome(main, {"a.txt", "b.doc", "c.txt"}), "all files" << Describe(main));
+  QM_STEP(box, NamesBecome(main, {"a.txt", "b.doc", "c.txt"}), "all files" << DescribeRows(main));
   PostCommand(main, 32844);
   HWND dialog = WaitDialog(Ansi("フィルタ設定"), kStepLimit);
   QM_STEP(box, dialog != nullptr, "the filter dialog opens");
@@ -298,22 +234,23 @@ TEST(ListsFolder, TheFilterDialogFiltersTheListAndTheMaskIsKept) {
   QM_STEP(box, !edits.empty(), "the dialog's text box");
   SendMessageA(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>("*.txt"));
   QM_STEP(box, PressButton(dialog, "OK"), "OK");
-  QM_STEP(box, NamesBecome(main, {"a.txt", "c.txt"}), "filtered" << Describe(main));
+  QM_STEP(box, NamesBecome(main, {"a.txt", "c.txt"}), "filtered" << DescribeRows(main));
   EXPECT_NE(WindowTitle(main).find("*.txt"), std::string::npos) << WindowTitle(main);
-  Close(box, main);
+  CloseDriveWindow(box, main);
   const std::string state = box.program_dir() + "\\QM_Data\\qmZ.ini";
   EXPECT_EQ(IniValue(state, "Config", "FilterMask"), "*.txt");
   HWND again = StartShowing(box, Quoted(dir));
   QM_STEP(box, again != nullptr, "second start");
-  QM_STEP(box, NamesBecome(again, {"a.txt", "c.txt"}), "the kept mask applies" << Describe(again));
-  Close(box, again);
+  QM_STEP(box, NamesBecome(again, {"a.txt", "c.txt"}),
+          "the kept mask applies" << DescribeRows(again));
+  CloseDriveWindow(box, again);
 }
 
 // Unicode mode (Flag5 0x1): the list is a UTF-16 control. A name the code page cannot carry is
 // listed by its short name; Japanese names come through as they are.
 TEST(ListsFolder, UnicodeModeShowsJapaneseNamesAndShortNamesOfTheOthers) {
   Sandbox box("lists_unicode");
-  Prepared prep(box, "Flag5=1\r\n");
+  PrepareDriveWindow(box, "Flag5=1\r\n");
   const std::string dir = box.MakeDir("shown");
   const std::wstring wide_dir = Wide(dir);
   const std::wstring japanese = L"\u8cc7\u6599\u4e00\u89a7.txt";  // 資料一覧.txt
@@ -341,7 +278,7 @@ TEST(ListsFolder, UnicodeModeShowsJapaneseNamesAndShortNamesOfTheOthers) {
     return names;
   };
   QM_STEP(box, WaitUntil([&] { return shown() == expected; }, kStepLimit),
-          "the names in UTF-16" << Describe(main));
+          "the names in UTF-16" << DescribeRows(main));
   for (const auto& row : ListViewRowsWide(ShownList(main))) {
     ASSERT_EQ(row.size(), 5u);
     EXPECT_FALSE(row[2].empty()) << "type column";
@@ -349,19 +286,19 @@ TEST(ListsFolder, UnicodeModeShowsJapaneseNamesAndShortNamesOfTheOthers) {
   }
   Sleep(500);
   box.KeepScreenshot("ListsFolder.UnicodeMode");
-  Close(box, main);
+  CloseDriveWindow(box, main);
 }
 
 // Check boxes (Flag4 0x10000000): select all ticks every row, invert takes ticks and selection
 // away together and gives them back, and the status bar counts the chosen rows.
 TEST(ListsFolder, CheckBoxesFollowTheSelectionCommandsAndTheStatusCounts) {
   Sandbox box("lists_checkboxes");
-  Prepared prep(box, "Flag4=268435456\r\n");
+  PrepareDriveWindow(box, "Flag4=268435456\r\n");
   const std::string dir = box.MakeDir("shown");
   for (const char* name : {"a.txt", "b.txt", "c.txt"}) MakeFile(dir + "\\" + name, 10);
   HWND main = StartShowing(box, Quoted(dir));
   QM_STEP(box, main != nullptr, "window");
-  QM_STEP(box, NamesBecome(main, {"a.txt", "b.txt", "c.txt"}), Describe(main));
+  QM_STEP(box, NamesBecome(main, {"a.txt", "b.txt", "c.txt"}), DescribeRows(main));
   HWND list = ShownList(main);
   HWND status = ChildrenByClass(main, "msctls_statusbar32").at(0);
   auto ticked = [&] {
@@ -394,7 +331,7 @@ TEST(ListsFolder, CheckBoxesFollowTheSelectionCommandsAndTheStatusCounts) {
   }
   Sleep(300);
   box.KeepScreenshot("ListsFolder.CheckBoxes");
-  Close(box, main);
+  CloseDriveWindow(box, main);
 }
 
 // W-Paper1: the list of the active pane shows the picture behind its rows.
@@ -403,12 +340,12 @@ TEST(ListsFolder, TheWallpaperIsDrawnBehindTheRows) {
   constexpr COLORREF kPaper = RGB(40, 150, 90);
   const std::string paper = box.root() + "\\paper.bmp";
   box.WriteFile(paper, qmtest::SolidBitmapFile(16, 16, kPaper));
-  Prepared prep(box, "[Colors]\r\nW-Paper1=" + paper + "\r\n");
+  PrepareDriveWindow(box, "[Colors]\r\nW-Paper1=" + paper + "\r\n");
   const std::string dir = box.MakeDir("shown");
   MakeFile(dir + "\\a.txt", 10);
   HWND main = StartShowing(box, Quoted(dir));
   QM_STEP(box, main != nullptr, "window");
-  QM_STEP(box, NamesBecome(main, {"a.txt"}), Describe(main));
+  QM_STEP(box, NamesBecome(main, {"a.txt"}), DescribeRows(main));
   HWND list = ShownList(main);
   RECT r = {};
   GetWindowRect(list, &r);
@@ -417,7 +354,7 @@ TEST(ListsFolder, TheWallpaperIsDrawnBehindTheRows) {
   QM_STEP(box, WaitUntil([&] { return ScreenPixel(x, y) == kPaper; }, kStepLimit),
           "the picture shows below the rows, pixel " << std::hex << ScreenPixel(x, y));
   box.KeepScreenshot("ListsFolder.Wallpaper");
-  Close(box, main);
+  CloseDriveWindow(box, main);
 }
 
 }  // namespace

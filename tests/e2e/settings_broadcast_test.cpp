@@ -22,8 +22,6 @@ using qm::UM_SET_LIST_STYLE;
 using qm::UM_SET_SETTINGS_PLACE;
 using qm::UM_SET_VIEW_MODE;
 
-HWND TabRowOf(HWND main) { return FirstChild(main, "SysTabControl32"); }
-
 uint32_t ModeOf(HWND list) { return static_cast<uint32_t>(GetWindowLongA(list, GWL_STYLE)) & LVS_TYPEMASK; }
 
 std::vector<int> WidthsOf(HWND list) {
@@ -155,11 +153,6 @@ TEST(SettingsBroadcast, OptionWordsApplyTheirDifferences) {
     EXPECT_EQ(ex(), c.ex_after);
     CloseDriveWindow(box, main);
   }
-}
-
-HWND FilterEditOf(HWND main) {
-  HWND bar = FirstChild(main, STATUSCLASSNAMEA);
-  return bar ? FirstChild(bar, "Edit") : nullptr;
 }
 
 // Turning per-tab filters off sends every tab back to the application-wide masks.

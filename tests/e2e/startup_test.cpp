@@ -1,5 +1,5 @@
 // Start-up, single instance and the end of the program, driven from outside like a user.
-#include "e2e_support.h"
+#include "e2e_windows.h"
 
 #include "core/messages.h"
 
@@ -7,22 +7,16 @@ namespace {
 
 using namespace qmt;
 
-constexpr const char* kClassZ = "QMClassWindowZ";
-
 std::string TempFolder() {
   char temp[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, temp);
   return temp;
 }
 
-// A settings folder that needs no first-start choice: the locator beside the program names the
-// program folder, whose QM_Data\qm.ini keeps one window per drive.
+// The prepared settings folder of one window per drive, and the work folder of the Z instance.
 struct Prepared {
-  explicit Prepared(Sandbox& box, const std::string& extra_main_ini = "") : box(box) {
-    box.WriteFile(box.program_dir() + "\\qm.ini", "[IniDir]\r\nDirPlaceID=24576\r\n");
-    data = box.program_dir() + "\\QM_Data";
-    CreateDirectoryA(data.c_str(), nullptr);
-    box.WriteFile(main_ini(), "[Config]\r\nUnion=0\r\n" + extra_main_ini);
+  explicit Prepared(Sandbox& box, const std::string& extra_main_ini = "")
+      : box(box), data(PrepareDriveWindow(box, extra_main_ini)) {
     work_z = TempFolder() + "_qmZ~";
     RemoveTree(work_z);  // left behind by a killed run
   }

@@ -14,9 +14,6 @@ using namespace qmt;
 
 constexpr const char* kDriveDialogClass = "QMDriveSelect";
 
-HWND StatusBarOf(HWND main) { return FirstChild(main, STATUSCLASSNAMEA); }
-HWND TabRowOf(HWND main) { return FirstChild(main, "SysTabControl32"); }
-
 std::string CurrentTabText(HWND main) {
   const TabRow row = TabItems(TabRowOf(main));
   if (row.selected < 0 || row.selected >= static_cast<int>(row.items.size())) return "";
@@ -149,15 +146,8 @@ TEST(StatusBar, IconClicksRunTheirCommands) {
   }
 }
 
-HWND FilterBoxOf(HWND main) {
-  HWND bar = StatusBarOf(main);
-  return bar ? FirstChild(bar, "ComboBox") : nullptr;
-}
-
-HWND FilterEditOf(HWND combo) { return FirstChild(combo, "Edit"); }
-
 void EnterInFilterBox(HWND combo, const char* text) {
-  HWND edit = FilterEditOf(combo);
+  HWND edit = FirstChild(combo, "Edit");
   SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
   PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
   PostMessageA(edit, WM_CHAR, '\r', 1);
@@ -200,8 +190,8 @@ TEST(StatusBar, TheFilterBoxAppliesWhatIsEnteredOrChosen) {
   QM_STEP(box, main != nullptr, "window");
   QM_STEP(box, NamesBecome(main, {"a.txt", "b.doc", "c.txt"}), "all files" << Describe(main));
   HWND combo = FilterBoxOf(main);
-  QM_STEP(box, combo != nullptr && FilterEditOf(combo) != nullptr, "the filter box");
-  EXPECT_EQ(WindowTitle(FilterEditOf(combo)), "*.*");
+  QM_STEP(box, combo != nullptr && FilterEditOf(main) != nullptr, "the filter box");
+  EXPECT_EQ(WindowTitle(FilterEditOf(main)), "*.*");
 
   // It lies in the last part of the bar, right of the free space part.
   RECT bar_rc, box_rc;
@@ -260,14 +250,14 @@ TEST(StatusBar, WithPerTabFiltersTheBoxShowsTheCurrentTabsMask) {
   QM_STEP(box, WaitUntil([&] { return CurrentTabText(main) != first; }, kStepLimit),
           "the other tab" << Describe(main));
   QM_STEP(box, NamesBecome(main, {"a.txt", "b.doc"}), "its own filter" << Describe(main));
-  QM_STEP(box, WaitUntil([&] { return WindowTitle(FilterEditOf(combo)) == "*.*"; }, kStepLimit),
-          "the box shows its mask: " << WindowTitle(FilterEditOf(combo)));
+  QM_STEP(box, WaitUntil([&] { return WindowTitle(FilterEditOf(main)) == "*.*"; }, kStepLimit),
+          "the box shows its mask: " << WindowTitle(FilterEditOf(main)));
 
   PostCommand(main, 32786);
   QM_STEP(box, WaitUntil([&] { return CurrentTabText(main) == first; }, kStepLimit),
           "back to the first tab");
-  QM_STEP(box, WaitUntil([&] { return WindowTitle(FilterEditOf(combo)) == "*.doc"; }, kStepLimit),
-          "the box shows the first tab's mask: " << WindowTitle(FilterEditOf(combo)));
+  QM_STEP(box, WaitUntil([&] { return WindowTitle(FilterEditOf(main)) == "*.doc"; }, kStepLimit),
+          "the box shows the first tab's mask: " << WindowTitle(FilterEditOf(main)));
   CloseDriveWindow(box, main);
 }
 

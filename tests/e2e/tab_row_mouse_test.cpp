@@ -46,18 +46,6 @@ HWND RightClickTab(HWND row, int index) {
 // Picks an item of an open menu by its mnemonic, the way the keyboard does.
 void ChooseByKey(HWND menu, char key) { PostMessageA(menu, WM_CHAR, key, 0); }
 
-HWND CurrentList(HWND main) {
-  for (HWND w : ChildrenByClass(main, "SysListView32"))
-    if (GetParent(w) == main && IsWindowVisible(w)) return w;
-  return nullptr;
-}
-
-std::string Names(HWND list) {
-  std::string out;
-  for (const auto& row : ListViewRows(list)) out += " " + (row.empty() ? "?" : Utf8(row[0]));
-  return out;
-}
-
 TEST(TabRowMouse, DraggingATabMovesItOnlyWhereTheOrderAndStyleAllowIt) {
   struct Case {
     const char* what; unsigned flag; const char* style; int from, to;
@@ -77,7 +65,7 @@ TEST(TabRowMouse, DraggingATabMovesItOnlyWhereTheOrderAndStyleAllowIt) {
   };
   for (const Case& c : cases) {
     Sandbox box("tabs_drag");
-    Prepared prep(box, Config(c.flag, std::string("TabStyle=") + c.style + "\r\n"));
+    PrepareDriveWindow(box, Config(c.flag, std::string("TabStyle=") + c.style + "\r\n"));
     const std::string a = box.MakeDir("a"), b = box.MakeDir("b"), cc = box.MakeDir("c");
     Running r = StartWith(box, Quoted(a) + " " + Quoted(b) + " " + Quoted(cc), 3);
     QM_STEP(box, TabsAre(r.row, {"a", "b", "c"}, 0), c.what << ": " << Describe(r.row));
@@ -94,13 +82,13 @@ TEST(TabRowMouse, DraggingATabMovesItOnlyWhereTheOrderAndStyleAllowIt) {
     EXPECT_EQ(WindowTitle(r.main),
               box.root() + "\\" + c.order[static_cast<size_t>(c.selected)] + "  [Quillmark]")
         << c.what;
-    Close(box, r.main);
+    CloseDriveWindow(box, r.main);
   }
 }
 
 TEST(TabRowMouse, RightClickOpensTheTabMenuForTheTabUnderThePointer) {
   Sandbox box("tabs_menu");
-  Prepared prep(box, Config(kFlagDefault | kManualOrder));
+  PrepareDriveWindow(box, Config(kFlagDefault | kManualOrder));
   const std::string a = box.MakeDir("a"), b = box.MakeDir("b"), c = box.MakeDir("c");
   Running r = StartWith(box, Quoted(a) + " " + Quoted(b) + " " + Quoted(c), 3);
   QM_STEP(box, TabsAre(r.row, {"a", "b", "c"}, 0), Describe(r.row));
@@ -130,7 +118,7 @@ TEST(TabRowMouse, RightClickOpensTheTabMenuForTheTabUnderThePointer) {
   QM_STEP(box, menu != nullptr, "the menu opens on the third tab again");
   ChooseByKey(menu, 'l');
   QM_STEP(box, TabsAre(r.row, {"c"}, 0), "left of the third tab closed: " + Describe(r.row));
-  Close(box, r.main);
+  CloseDriveWindow(box, r.main);
 }
 
 TEST(TabRowIcons, TabsShowTheFolderAndLockImagesOnlyWithTheOption) {
@@ -144,8 +132,8 @@ TEST(TabRowIcons, TabsShowTheFolderAndLockImagesOnlyWithTheOption) {
   };
   for (const Case& c : cases) {
     Sandbox box("tabs_icons");
-    Prepared prep(box, Config(kFlagDefault, "Flag2=" + std::to_string(c.flag2) + "\r\nFlag5=" +
-                                                std::to_string(c.flag5) + "\r\n"));
+    PrepareDriveWindow(box, Config(kFlagDefault, "Flag2=" + std::to_string(c.flag2) + "\r\nFlag5=" +
+                                                          std::to_string(c.flag5) + "\r\n"));
     Running r = StartWith(box, Quoted(box.MakeDir("a")) + " " + Quoted(box.MakeDir("b")), 2);
     QM_STEP(box, TabsAre(r.row, {"a", "b"}, 0) || TabsAre(r.row, {"[a]", "b"}, 0),
             Describe(r.row));
@@ -159,7 +147,7 @@ TEST(TabRowIcons, TabsShowTheFolderAndLockImagesOnlyWithTheOption) {
       SendMessageA(r.main, qm::UM_SET_FLAG2, 0, 0);
       EXPECT_EQ(TabItems(r.row).images, (std::vector<int>{-1, -1})) << "icons turned off";
     }
-    Close(box, r.main);
+    CloseDriveWindow(box, r.main);
   }
 }
 
@@ -177,8 +165,8 @@ TEST(PreviousFolder, GoingUpSelectsTheFolderLeftWithTheOptionOnly) {
   };
   for (const Case& c : cases) {
     Sandbox box("tabs_previous");
-    Prepared prep(box, Config(c.flag, "Flag3=" + std::to_string(c.flag3) + "\r\nFlag5=" +
-                                          std::to_string(c.flag5) + "\r\n"));
+    PrepareDriveWindow(box, Config(c.flag, "Flag3=" + std::to_string(c.flag3) + "\r\nFlag5=" +
+                                               std::to_string(c.flag5) + "\r\n"));
     const std::string parent = box.MakeDir("up");
     for (const char* n : {"0first", "1second", "b", "c"}) box.MakeDir(std::string("up\\") + n);
     std::string args = Quoted(parent + "\\b");
@@ -193,14 +181,14 @@ TEST(PreviousFolder, GoingUpSelectsTheFolderLeftWithTheOptionOnly) {
             }, kStepLimit), std::string(c.what) + ": up is current: " + Describe(r.row));
     HWND list = nullptr;
     QM_STEP(box, WaitUntil([&] {
-              list = CurrentList(r.main);
+              list = ShownList(r.main);
               return list && ListViewRows(list).size() == 4;
             }, kStepLimit), std::string(c.what) + ": the parent is listed");
     const auto rows = ListViewRows(list);
     int b_row = -1;
     for (size_t i = 0; i < rows.size(); ++i)
       if (!rows[i].empty() && rows[i][0] == "b") b_row = static_cast<int>(i);
-    QM_STEP(box, b_row > 0, std::string(c.what) + ": rows" + Names(list));
+    QM_STEP(box, b_row > 0, std::string(c.what) + ": rows" + DescribeRows(r.main));
     if (c.selects) {
       QM_STEP(box, WaitUntil([&] { return ListSelectedRows(list) == std::vector<int>{b_row}; },
                              kStepLimit), std::string(c.what) + ": b is selected");
@@ -208,7 +196,7 @@ TEST(PreviousFolder, GoingUpSelectsTheFolderLeftWithTheOptionOnly) {
     } else {
       EXPECT_FALSE(WaitUntil([&] { return !ListSelectedRows(list).empty(); }, 1000)) << c.what;
     }
-    Close(box, r.main);
+    CloseDriveWindow(box, r.main);
   }
 }
 

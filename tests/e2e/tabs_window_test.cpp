@@ -16,7 +16,7 @@ int VisibleOfClass(HWND main, const std::string& cls) {
 
 TEST(TabsWindow, ThreeFoldersGiveThreeTabsTheFirstCurrentAndTheTitleFollowsTheFormat) {
   Sandbox box("tabs_three");
-  Prepared prep(box, "");
+  PrepareDriveWindow(box, "");
   const std::string a = box.MakeDir("x\\alpha"), b = box.MakeDir("x\\beta & co"),
                     c = box.MakeDir("x\\gamma");
   Running r = StartWith(box, Quoted(a) + " " + Quoted(b) + " " + Quoted(c) + " Z:\\", 4);
@@ -30,7 +30,7 @@ TEST(TabsWindow, ThreeFoldersGiveThreeTabsTheFirstCurrentAndTheTitleFollowsTheFo
   PostCommand(r.main, 32787);  // previous wraps round to the last tab
   QM_STEP(box, TabsAre(r.row, {"alpha", "beta && co", "gamma", "Z:\\"}, 3), Describe(r.row));
   EXPECT_EQ(WindowTitle(r.main), "Z:\\  [Quillmark]");
-  Close(box, r.main);
+  CloseDriveWindow(box, r.main);
 }
 
 // Closing the current tab at position 2 of 5 under each rule of Flag4 bits 8 and 9.
@@ -44,7 +44,7 @@ TEST(TabsWindow, ClosingTheCurrentTabPicksTheTabItsRuleNames) {
   };
   for (const Case& c : cases) {
     Sandbox box("tabs_close_rule");
-    Prepared prep(box, "Flag4=" + std::to_string(c.flag4) + "\r\n");
+    PrepareDriveWindow(box, "Flag4=" + std::to_string(c.flag4) + "\r\n");
     std::string args;
     args = Quoted(box.MakeDir("x")) + " ";
     for (const char* n : {"b", "c", "d", "e"})
@@ -62,13 +62,13 @@ TEST(TabsWindow, ClosingTheCurrentTabPicksTheTabItsRuleNames) {
     ASSERT_GE(t.selected, 0);
     EXPECT_EQ(t.selected, c.selected) << "Flag4=" << c.flag4;
     EXPECT_EQ(t.items[t.selected], c.current) << "Flag4=" << c.flag4;
-    Close(box, r.main);
+    CloseDriveWindow(box, r.main);
   }
 }
 
 TEST(TabsWindow, ALockedTabRefusesToCloseAndOpensFoldersInNewTabs) {
   Sandbox box("tabs_lock");
-  Prepared prep(box, "Flag=" + std::to_string(kFlagDefault | kSameTab) + "\r\n");
+  PrepareDriveWindow(box, "Flag=" + std::to_string(kFlagDefault | kSameTab) + "\r\n");
   const std::string a = box.MakeDir("x\\a"), b = box.MakeDir("x\\b"), c = box.MakeDir("x\\c");
   Running r = StartWith(box, Quoted(a) + " " + Quoted(b) + " " + Quoted(c), 3);
   QM_STEP(box, r.row != nullptr, "three tabs");
@@ -80,12 +80,12 @@ TEST(TabsWindow, ALockedTabRefusesToCloseAndOpensFoldersInNewTabs) {
   QM_STEP(box, WaitUntil([&] { return TabItems(r.row).items.size() == 2; }, kStepLimit),
           "up from a locked tab opened a new tab: " + Describe(r.row));
   EXPECT_EQ(TabItems(r.row).items, (std::vector<std::string>{"a", "x"}));
-  Close(box, r.main);
+  CloseDriveWindow(box, r.main);
 }
 
 TEST(TabsWindow, SplitShowsTwoListsWithCaptionsAndSwitchAndSwapMoveTheCurrentTab) {
   Sandbox box("tabs_split");
-  Prepared prep(box, "");
+  PrepareDriveWindow(box, "");
   const std::string a = box.MakeDir("a"), b = box.MakeDir("b"), c = box.MakeDir("c");
   Running r = StartWith(box, Quoted(a) + " " + Quoted(b) + " " + Quoted(c), 3);
   QM_STEP(box, r.row != nullptr, "three tabs");
@@ -109,7 +109,7 @@ TEST(TabsWindow, SplitShowsTwoListsWithCaptionsAndSwitchAndSwapMoveTheCurrentTab
   PostCommand(r.main, 32818);  // join
   QM_STEP(box, WaitUntil([&] { return VisibleOfClass(r.main, "SysListView32") == 1; },
                          kStepLimit), "one list after joining");
-  Close(box, r.main);
+  CloseDriveWindow(box, r.main);
 }
 
 // Up, root, back and forward in the same tab, with the instance's and the tab's own history.
@@ -121,8 +121,8 @@ TEST(TabsWindow, UpRootBackAndForwardInBothHistoryModes) {
   };
   for (const Case& c : cases) {
     Sandbox box("tabs_history");
-    Prepared prep(box, "Flag=" + std::to_string(kFlagDefault | kSameTab) + "\r\nFlag4=" +
-                           std::to_string(c.flag4) + "\r\n");
+    PrepareDriveWindow(box, "Flag=" + std::to_string(kFlagDefault | kSameTab) + "\r\nFlag4=" +
+                                std::to_string(c.flag4) + "\r\n");
     const std::string deep = box.MakeDir("up\\deep");
     Running r = StartWith(box, Quoted(deep), 1);
     QM_STEP(box, TabsAre(r.row, {"deep"}, 0), Describe(r.row));
@@ -134,7 +134,7 @@ TEST(TabsWindow, UpRootBackAndForwardInBothHistoryModes) {
     QM_STEP(box, TabsAre(r.row, {c.after_back}, 0), "back: " + Describe(r.row));
     PostCommand(r.main, 32887);
     QM_STEP(box, TabsAre(r.row, {c.after_forward}, 0), "forward: " + Describe(r.row));
-    Close(box, r.main);
+    CloseDriveWindow(box, r.main);
   }
 }
 
@@ -152,7 +152,7 @@ void Type(HWND edit, const std::string& text) {
 
 TEST(TabsWindow, TypedAddressesOpenFoldersRestoreBadTextAndRunPrograms) {
   Sandbox box("tabs_typed");
-  Prepared prep(box, "Flag=" + std::to_string(kFlagDefault | kSameTab) + "\r\n");
+  PrepareDriveWindow(box, "Flag=" + std::to_string(kFlagDefault | kSameTab) + "\r\n");
   const std::string a = box.MakeDir("a"), b = box.MakeDir("b");
   Running r = StartWith(box, Quoted(a), 1);
   HWND edit = AddressEdit(r.main);
@@ -174,12 +174,12 @@ TEST(TabsWindow, TypedAddressesOpenFoldersRestoreBadTextAndRunPrograms) {
   }
   QM_STEP(box, ran, "the typed program ran in the current folder");
   EXPECT_EQ(TabItems(r.row).items, (std::vector<std::string>{"b"}));
-  Close(box, r.main);
+  CloseDriveWindow(box, r.main);
 }
 
 TEST(TabsWindow, FoldersOfQuickSecondStartsOpenAsTabsInArrivalOrder) {
   Sandbox box("tabs_handover");
-  Prepared prep(box, "");
+  PrepareDriveWindow(box, "");
   Running r = StartWith(box, Quoted(box.MakeDir("first")), 1);
   QM_STEP(box, r.row != nullptr, "first window");
   for (const char* n : {"one", "two", "three"}) {
@@ -190,12 +190,12 @@ TEST(TabsWindow, FoldersOfQuickSecondStartsOpenAsTabsInArrivalOrder) {
   QM_STEP(box, WaitUntil([&] { return TabItems(r.row).items.size() == 4; }, kStepLimit),
           Describe(r.row));
   EXPECT_EQ(TabItems(r.row).items, (std::vector<std::string>{"first", "one", "two", "three"}));
-  Close(box, r.main);
+  CloseDriveWindow(box, r.main);
 }
 
 TEST(TabsWindow, TheTabSetIsSavedAtExitAndComesBack) {
   Sandbox box("tabs_restore");
-  Prepared prep(box, "[Drives]\r\nDriveCount=1\r\nDrive0=Z:\\\r\n");
+  const std::string data = PrepareDriveWindow(box, "[Drives]\r\nDriveCount=1\r\nDrive0=Z:\\\r\n");
   const std::string a = box.MakeDir("a"), b = box.MakeDir("b"), c = box.MakeDir("c");
   Running r = StartWith(box, Quoted(a) + " " + Quoted(b) + " " + Quoted(c), 3);
   PostCommand(r.main, 32786);   // b current
@@ -204,8 +204,8 @@ TEST(TabsWindow, TheTabSetIsSavedAtExitAndComesBack) {
   PostCommand(r.main, 32819);   // the sub pane active: a current
   QM_STEP(box, TabsAre(r.row, {"a", "b", "c"}, 0),
           Describe(r.row));
-  Close(box, r.main);
-  const std::string state = prep.data + "\\qmZ.ini";
+  CloseDriveWindow(box, r.main);
+  const std::string state = data + "\\qmZ.ini";
   EXPECT_EQ(IniValue(state, "Tab", "PathCount"), "3");
   EXPECT_EQ(IniValue(state, "Tab", "Path1"), b + ">");
   EXPECT_EQ(IniValue(state, "Tab", "MainTab"), a);
@@ -220,12 +220,12 @@ TEST(TabsWindow, TheTabSetIsSavedAtExitAndComesBack) {
   PostCommand(again.main, 32784);  // b is locked again: it stays
   Sleep(300);
   EXPECT_EQ(TabItems(again.row).items.size(), 3u) << Describe(again.row);
-  Close(box, again.main);
+  CloseDriveWindow(box, again.main);
 }
 
 TEST(TabsWindow, TabMaxClosesTheLeastRecentlyActivatedTab) {
   Sandbox box("tabs_tabmax");
-  Prepared prep(box, "TabMax=3\r\n");
+  PrepareDriveWindow(box, "TabMax=3\r\n");
   const std::string a = box.MakeDir("a"), b = box.MakeDir("b"), c = box.MakeDir("c");
   Running r = StartWith(box, Quoted(a) + " " + Quoted(b) + " " + Quoted(c), 3);
   PostCommand(r.main, 32786);  // b
@@ -233,22 +233,22 @@ TEST(TabsWindow, TabMaxClosesTheLeastRecentlyActivatedTab) {
   QM_STEP(box, TabsAre(r.row, {"a", "b", "c"}, 0), Describe(r.row));
   QM_STEP(box, SendCarriedText(r.main, qm::UM_OPEN_FOLDER, box.MakeDir("d")), "hand over d");
   QM_STEP(box, TabsAre(r.row, {"a", "b", "d"}, 2), Describe(r.row));
-  Close(box, r.main);
+  CloseDriveWindow(box, r.main);
 }
 
 // The option is saved at once, so every instance and the next start see it.
 TEST(TabsWindow, AlwaysOnTopTogglesTheOptionAndSavesIt) {
   Sandbox box("tabs_topmost");
-  Prepared prep(box, "");
+  const std::string data = PrepareDriveWindow(box, "");
   Running r = StartWith(box, Quoted(box.MakeDir("a")), 1);
-  const std::string ini = prep.data + "\\qm.ini";
+  const std::string ini = data + "\\qm.ini";
   PostCommand(r.main, 32917);
   QM_STEP(box, WaitUntil([&] { return IniValue(ini, "Config", "Flag4") == "536870912"; },
                          kStepLimit), "Flag4 bit 29 set and saved");
   PostCommand(r.main, 32917);
   QM_STEP(box, WaitUntil([&] { return IniValue(ini, "Config", "Flag4") == "0"; }, kStepLimit),
           "Flag4 bit 29 cleared and saved");
-  Close(box, r.main);
+  CloseDriveWindow(box, r.main);
 }
 
 
@@ -256,7 +256,7 @@ TEST(TabsWindow, AlwaysOnTopTogglesTheOptionAndSavesIt) {
 // that drive's window, and the next one reaches the running one; "すべて閉じる" ends both.
 TEST(TabsWindow, AFolderOfAnotherDriveGoesToThatDrivesWindowAndCloseAllEndsBoth) {
   Sandbox box("tabs_other_drive");
-  Prepared prep(box, "");
+  const std::string data = PrepareDriveWindow(box, "");
   const std::string c_root = "C:\\qm_e2e_other_drive";
   RemoveTree(c_root);
   CreateDirectoryA(c_root.c_str(), nullptr);
@@ -289,7 +289,7 @@ TEST(TabsWindow, AFolderOfAnotherDriveGoesToThatDrivesWindowAndCloseAllEndsBoth)
     EXPECT_EQ(WaitForSingleObject(hc, kStepLimit), WAIT_OBJECT_0) << "drive C process ends";
     CloseHandle(hc);
   }
-  const std::string ini = prep.data + "\\qm.ini";
+  const std::string ini = data + "\\qm.ini";
   EXPECT_EQ(IniValue(ini, "Drives", "DriveCount"), "2");
   EXPECT_EQ(IniValue(ini, "Drives", "Drive0"), "C:\\");
   EXPECT_EQ(IniValue(ini, "Drives", "Drive1"), "Z:\\");

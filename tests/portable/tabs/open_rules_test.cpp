@@ -109,13 +109,13 @@ TEST(SavedTabs, ValuesRoundTrip) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatSavedTab(c.tab, c.filters), c.value);
-    const SavedTab back = ParseSavedTab(c.value, IsCp932LeadByte);
+    const SavedTab back = ParseSavedTab(c.value, kCp932);
     EXPECT_EQ(back.path, c.tab.path) << c.value;
     EXPECT_EQ(back.filter, c.tab.filter) << c.value;
     EXPECT_EQ(back.locked, c.tab.locked) << c.value;
   }
   // A lone lead byte before a final '>' takes it as its trail byte: no lock mark.
-  EXPECT_FALSE(ParseSavedTab("C:\\a\x83>", IsCp932LeadByte).locked);
+  EXPECT_FALSE(ParseSavedTab("C:\\a\x83>", kCp932).locked);
 }
 
 TEST(SavedTabs, SaveAndRestorePanes) {

@@ -100,18 +100,18 @@ TEST(TitleFormat, ExpandsEveryTokenIgnoringCase) {
       {"\x83\x24tt $tt", "\x83\x24tt Quillmark"},  // a trail byte 0x24 is no '$'
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ExpandTitle(ParseTitleFormat(c.format, IsCp932LeadByte), Values()), c.want)
+    EXPECT_EQ(ExpandTitle(ParseTitleFormat(c.format, kCp932), Values()), c.want)
         << c.format;
 }
 
 TEST(TitleFormat, KeepsAt127CharactersWithoutSplittingACharacter) {
   std::string format(126, 'a');
   format += "\x83\x41$tt";  // the double-byte character would end at 128
-  const std::string got = ExpandTitle(ParseTitleFormat(format, IsCp932LeadByte), Values());
+  const std::string got = ExpandTitle(ParseTitleFormat(format, kCp932), Values());
   EXPECT_EQ(got, std::string(126, 'a'));
   std::string lone(200, 'b');
   lone.back() = '\x83';  // a lone lead byte at the end
-  EXPECT_EQ(ExpandTitle(ParseTitleFormat(lone, IsCp932LeadByte), Values()).size(), 127u);
+  EXPECT_EQ(ExpandTitle(ParseTitleFormat(lone, kCp932), Values()).size(), 127u);
 }
 
 TEST(TitleFormat, PathWithFilter) {
