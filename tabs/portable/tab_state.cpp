@@ -4,26 +4,6 @@
 
 namespace qm {
 
-std::string FormatSavedTab(const SavedTab& tab, bool per_tab_filters) {
-  std::string value = tab.path;
-  if (per_tab_filters) value += "|" + tab.filter;
-  if (tab.locked) value += '>';
-  return value;
-}
-
-SavedTab ParseSavedTab(std::string_view value, const CodePage& cp) {
-  SavedTab tab;
-  // '>' is never a trail byte, but a lone lead byte before it would swallow it: check by walk.
-  if (!value.empty() && FindLastChar(cp, value, '>') == value.size() - 1) {
-    tab.locked = true;
-    value.remove_suffix(1);
-  }
-  const size_t bar = FindChar(cp, value, '|', true);  // the length when there is none
-  tab.path = value.substr(0, bar);
-  if (bar < value.size()) tab.filter = value.substr(bar + 1);
-  return tab;
-}
-
 SavedTabSet SaveTabSet(const TabSet& tabs) {
   SavedTabSet saved;
   for (size_t i = 0; i < tabs.count(); ++i) {

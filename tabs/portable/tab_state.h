@@ -25,11 +25,6 @@ struct SavedTabSet {
   int act_win = 0;              // active pane
 };
 
-// "Path%d" values: the path, "%s|%s" with the filter when per-tab filters are on, and ">" after
-// a tab-locked tab. Parsing takes the first single-byte '|' (never a trail byte) as the split.
-std::string FormatSavedTab(const SavedTab& tab, bool per_tab_filters);
-SavedTab ParseSavedTab(std::string_view value, const CodePage& cp);
-
 SavedTabSet SaveTabSet(const TabSet& tabs);
 
 // After the first listing of a restored set: the tab showing MainTab becomes current in pane

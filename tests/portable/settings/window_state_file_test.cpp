@@ -65,6 +65,36 @@ TEST(WindowStateFile, CountsAreClampedAndPlacementIsRead) {
   }
 }
 
+// "Path%d" values: the path, "%s|%s" with the filter when per-tab filters are on, and ">" after a
+// tab-locked tab. The split is the first '|' that is a character of its own, never a trail byte.
+TEST(WindowStateFile, TabPathValuesRoundTrip) {
+  struct Case {
+    qm::TabEntry tab;
+    bool filters;
+    const char* value;
+  };
+  const Case cases[] = {
+      {{"C:\\a", "", false}, false, "C:\\a"},
+      {{"C:\\a", "", true}, false, "C:\\a>"},
+      {{"C:\\a", "*.txt", true}, true, "C:\\a|*.txt>"},
+      {{"C:\\a", "", false}, true, "C:\\a|"},
+      // ポ ends in 0x7C, the code of '|': it is part of the path.
+      {{"Z:\\\x83\x7C", "*.c", false}, true, "Z:\\\x83\x7C|*.c"},
+      {{"Z:\\\x83\x7C", "", true}, false, "Z:\\\x83\x7C>"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(qm::FormatTabPath(c.tab, c.filters), c.value);
+    const qm::TabEntry back = qm::ParseTabPath(c.value, Cp932Lead);
+    EXPECT_EQ(back.folder, c.tab.folder) << c.value;
+    EXPECT_EQ(back.filter, c.tab.filter) << c.value;
+    EXPECT_EQ(back.locked, c.tab.locked) << c.value;
+  }
+  // '>' is never a trail byte: after a lone lead byte it is still the lock mark.
+  const qm::TabEntry broken = qm::ParseTabPath("C:\\a\x83>", Cp932Lead);
+  EXPECT_TRUE(broken.locked);
+  EXPECT_EQ(broken.folder, "C:\\a\x83");
+}
+
 TEST(WindowStateFile, TabsComeBackWithLocksFiltersAndFallbacks) {
   MemoryIni ini;
   ini.Write("Tab", "PathCount", "5");

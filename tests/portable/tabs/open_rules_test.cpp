@@ -96,28 +96,6 @@ TEST(OpenFolder, NewTabActivation) {
   }
 }
 
-TEST(SavedTabs, ValuesRoundTrip) {
-  struct Case { SavedTab tab; bool filters; const char* value; };
-  const Case cases[] = {
-      {{"C:\\a", "", false}, false, "C:\\a"},
-      {{"C:\\a", "", true}, false, "C:\\a>"},
-      {{"C:\\a", "*.txt", true}, true, "C:\\a|*.txt>"},
-      {{"C:\\a", "", false}, true, "C:\\a|"},
-      // ポ ends in 0x7C, the code of '|': it is part of the path.
-      {{"Z:\\\x83\x7C", "*.c", false}, true, "Z:\\\x83\x7C|*.c"},
-      {{"Z:\\\x83\x7C", "", true}, false, "Z:\\\x83\x7C>"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(FormatSavedTab(c.tab, c.filters), c.value);
-    const SavedTab back = ParseSavedTab(c.value, kCp932);
-    EXPECT_EQ(back.path, c.tab.path) << c.value;
-    EXPECT_EQ(back.filter, c.tab.filter) << c.value;
-    EXPECT_EQ(back.locked, c.tab.locked) << c.value;
-  }
-  // A lone lead byte before a final '>' takes it as its trail byte: no lock mark.
-  EXPECT_FALSE(ParseSavedTab("C:\\a\x83>", kCp932).locked);
-}
-
 TEST(SavedTabs, SaveAndRestorePanes) {
   TabSet set;
   for (const char* p : {"C:\\a", "C:\\b", "C:\\c", "C:\\b"}) set.Append(p);
