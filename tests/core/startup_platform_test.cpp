@@ -14,6 +14,7 @@
 #include "core/portable/folder_arguments.h"
 #include "core/startup.h"
 #include "core/work_folder.h"
+#include "tests/shortcut_file.h"
 
 namespace {
 
@@ -52,29 +53,8 @@ class TempTree {
   std::string root_;
 };
 
-class Ole {
- public:
-  Ole() { OleInitialize(nullptr); }
-  ~Ole() { OleUninitialize(); }
-};
-
-bool MakeShortcut(const std::string& link, const std::string& target) {
-  IShellLinkA* sl = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              reinterpret_cast<void**>(&sl))))
-    return false;
-  sl->SetPath(target.c_str());
-  IPersistFile* pf = nullptr;
-  bool ok = false;
-  if (SUCCEEDED(sl->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pf)))) {
-    wchar_t wide[MAX_PATH] = {};
-    MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, wide, MAX_PATH);
-    ok = SUCCEEDED(pf->Save(wide, TRUE));
-    pf->Release();
-  }
-  sl->Release();
-  return ok;
-}
+using qmtest::MakeShortcut;
+using qmtest::Ole;
 
 std::vector<std::string> Split(const std::string& text) {
   std::string t = text;

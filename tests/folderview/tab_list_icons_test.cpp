@@ -1,8 +1,6 @@
 // Which icon a shortcut row gets when its own icon is produced: shortcuts to the network never
 // ask the shell.
 #include <windows.h>
-#include <objbase.h>
-#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -12,35 +10,15 @@
 #include "folderview/icons.h"
 #include "folderview/tab_list_rows.h"
 #include "tests/folderview/tab_list_fixture.h"
+#include "tests/shortcut_file.h"
 
 namespace {
 
 using qmtest::ListHost;
 using qmtest::TempFolder;
+using qmtest::MakeShortcut;
+using qmtest::Ole;
 using qmtest::WriteFileBytes;
-
-struct Ole {
-  Ole() { OleInitialize(nullptr); }
-  ~Ole() { OleUninitialize(); }
-};
-
-bool MakeShortcut(const std::string& link, const std::string& target) {
-  IShellLinkA* sl = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              reinterpret_cast<void**>(&sl))))
-    return false;
-  sl->SetPath(target.c_str());
-  IPersistFile* pf = nullptr;
-  bool ok = false;
-  if (SUCCEEDED(sl->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pf)))) {
-    wchar_t wide[MAX_PATH] = {};
-    MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, wide, MAX_PATH);
-    ok = SUCCEEDED(pf->Save(wide, TRUE));
-    pf->Release();
-  }
-  sl->Release();
-  return ok;
-}
 
 qm::FileItem& Row(qm::TabView& view, const std::string& name) {
   const int row = view.items.FindItemByName(name);
