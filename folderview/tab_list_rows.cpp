@@ -312,6 +312,17 @@ void OnLoadIconRequest(AppContext& app, WPARAM row, LPARAM list) {
     SendMessageA(view->list, LVM_REDRAWITEMS, row, row);
 }
 
+namespace {
+
+// The row a custom-draw notification of the list is about: the item member of its drawing
+// header, taken by position.
+size_t DrawnRow(const NMCUSTOMDRAW& header) {
+  [[maybe_unused]] const auto& [from, stage, dc, bounds, item, state, param] = header;
+  return static_cast<size_t>(item);
+}
+
+}  // namespace
+
 LRESULT OnListCustomDraw(AppContext& app, TabView& view, NMLVCUSTOMDRAW* draw) {
   const SettingsValues& s = app.settings;
   const ColourOptions options = ColourOptionsFromFlags(s.flag3, s.flag4, s.flag6);
@@ -332,7 +343,7 @@ LRESULT OnListCustomDraw(AppContext& app, TabView& view, NMLVCUSTOMDRAW* draw) {
       if (details) return CDRF_NOTIFYSUBITEMDRAW;
       [[fallthrough]];
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
-      const size_t row = draw->nmcd.dwItemSpec;
+      const size_t row = DrawnRow(draw->nmcd);
       if (row >= view.items.count()) return CDRF_DODEFAULT;
       const FileItem& item = view.items.ItemAt(row);
       const int pane = view.colour_role == 2 ? 1 : 0;
