@@ -1,10 +1,9 @@
 #include "commands/command_list.h"
 
 #include "commands/command_ids.h"
+#include "folderview/system_code_page.h"
 
 namespace qm {
-
-bool IsAnsiLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != 0; }
 
 std::string MenuItemText(HMENU menu, CommandId id) {
   if (!menu) return {};
@@ -48,7 +47,7 @@ std::vector<CommandListEntry> BuildCommandList(HINSTANCE instance, HMENU main_me
     const std::string raw = LoadCommandCaption(instance, main_menu, popup_menus,
                                                ListRowCaptionSource(i, flag, nt_family));
     list.push_back({rows[i].id, rows[i].heading,
-                    rows[i].heading ? raw : ListCaption(raw, IsAnsiLeadByte)});
+                    rows[i].heading ? raw : ListCaption(raw, SystemCodePage().is_lead_byte)});
   }
   return list;
 }

@@ -36,7 +36,4 @@ std::vector<CommandListEntry> BuildCommandList(HINSTANCE instance, HMENU main_me
 // the menu does not have it.
 HMENU FindMenuPlace(HMENU main_menu, HMENU popup_menus, MenuPlace place);
 
-// Lead-byte test of the system code page, for the text helpers that take one.
-bool IsAnsiLeadByte(unsigned char byte);
-
 }  // namespace qm

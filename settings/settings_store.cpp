@@ -5,6 +5,8 @@
 
 #include "core/app_context.h"
 #include "folderview/portable/parse_number.h"
+#include "folderview/portable/text_search.h"
+#include "folderview/system_code_page.h"
 #include "resources/resource_ids.h"
 #include "settings/fonts.h"
 #include "settings/message_box.h"
@@ -17,19 +19,6 @@ namespace {
 
 constexpr int kLocNotWritable = 108;
 constexpr uint32_t kRuntime2TrayHidden = 0x20;
-
-bool IsLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != 0; }
-
-std::string SpecialFolder(int csidl) {
-  LPITEMIDLIST list = nullptr;
-  std::string path;
-  if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, csidl, &list)) && list) {
-    char buffer[MAX_PATH] = {};
-    if (SHGetPathFromIDListA(list, buffer)) path = buffer;
-    CoTaskMemFree(list);
-  }
-  return path;
-}
 
 std::string UserName() {
   char name[257] = {};
@@ -129,6 +118,17 @@ bool FirstStartLoad(AppContext& app) {
 
 }  // namespace
 
+std::string SpecialFolder(int csidl) {
+  LPITEMIDLIST list = nullptr;
+  std::string path;
+  if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, csidl, &list)) && list) {
+    char buffer[MAX_PATH] = {};
+    if (SHGetPathFromIDListA(list, buffer)) path = buffer;
+    CoTaskMemFree(list);
+  }
+  return path;
+}
+
 bool PathExists(const std::string& path) {
   return !path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -150,7 +150,7 @@ SettingsEnv MakeSettingsEnv() {
   env.text = [](int id) { return LoadText(static_cast<UINT>(id)); };
   env.folder_exists = FolderExists;
   env.file_exists = FileExists;
-  env.is_lead_byte = IsLeadByte;
+  env.is_lead_byte = SystemCodePage().is_lead_byte;
   env.alpha_supported = LOBYTE(LOWORD(GetVersion())) >= 5;  // Windows 2000 and later
   return env;
 }
@@ -171,15 +171,8 @@ std::string SettingsFileName(const AppContext& app, int page) {
 
 bool EnsureFolder(AppContext& app, const std::string& path) {
   if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-  // The parent ends at the last backslash; walk by characters so a trail byte 0x5C is not one.
-  size_t cut = std::string::npos;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
-      ++i;
-      continue;
-    }
-    if (path[i] == '\\') cut = i;
-  }
+  // The parent ends at the last backslash that is a character of its own.
+  const size_t cut = FindLastChar(SystemCodePage(), path, '\\');
   std::string parent = cut == std::string::npos ? std::string() : path.substr(0, cut);
   if (parent.size() == 2 && parent[1] == ':') parent += '\\';
   if (!parent.empty() && (FolderExists(parent) || CreateDirectoryA(parent.c_str(), nullptr)))

@@ -47,6 +47,9 @@ bool MoveSettingsFolder(AppContext& app, uint32_t old_placement, uint32_t new_pl
 // What the key tables need from this platform.
 SettingsEnv MakeSettingsEnv();
 
+// The file system folder of a shell special folder (CSIDL_...); empty when it has none.
+std::string SpecialFolder(int csidl);
+
 // The plain existence checks every subsystem uses: anything at the path, a folder, a file.
 bool PathExists(const std::string& path);
 bool FolderExists(const std::string& path);

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "core/app_context.h"
+#include "folderview/portable/text_search.h"
+#include "folderview/system_code_page.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
 #include "settings/profile_ini.h"
@@ -13,18 +15,9 @@
 namespace qm {
 namespace {
 
-bool IsLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != 0; }
-
 bool IsNetworkShareRoot(const std::string& path) {
   if (path.size() < 3 || path[0] != '\\' || path[1] != '\\') return false;
-  int slashes = 0;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
-      ++i;
-      continue;
-    }
-    if (path[i] == '\\') ++slashes;
-  }
+  const size_t slashes = CountChar(SystemCodePage(), path, '\\');
   const bool trailing = path.back() == '\\';
   return slashes == 3 || (slashes == 4 && trailing);
 }
@@ -144,7 +137,7 @@ int ReadWindowState(AppContext& app) {
   env.drive_root = DriveRoot(app);
   env.flag5 = s.flag5;
   for (int i = 0; i < 4; ++i) env.viewer_set[i] = !s.viewer[i].program.empty();
-  env.is_lead_byte = IsLeadByte;
+  env.is_lead_byte = SystemCodePage().is_lead_byte;
   env.folder_exists = FolderExists;
   if (GetAsyncKeyState(VK_F8) & 0x8000) {
     env.ask_restore = [&app] { return QuestionBox(app, IDS_ASK_RESTORE_TABS) == kBoxYes; };

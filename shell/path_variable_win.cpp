@@ -3,21 +3,12 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "folderview/system_code_page.h"
+#include "settings/settings_store.h"
+
 namespace qm {
 
 namespace {
-
-bool IsSystemLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
-
-std::string SpecialFolder(int csidl) {
-  char buffer[MAX_PATH + 1] = {};
-  // The desktop is a shell namespace item; only its file system folder is wanted.
-  LPITEMIDLIST items = nullptr;
-  if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &items)) || !items) return {};
-  const BOOL ok = SHGetPathFromIDListA(items, buffer);
-  CoTaskMemFree(items);
-  return ok ? std::string(buffer) : std::string();
-}
 
 std::string FromCall(UINT (WINAPI* call)(LPSTR, UINT)) {
   char buffer[MAX_PATH + 1] = {};
@@ -33,7 +24,7 @@ PathVariableFolders LookUpPathVariableFolders() {
   f.system = FromCall(GetSystemDirectoryA);
   char temp[MAX_PATH + 1] = {};
   const DWORD n = GetTempPathA(sizeof temp, temp);
-  if (n > 0 && n < sizeof temp) f.temp = WithoutTrailingBackslash(temp, IsSystemLeadByte);
+  if (n > 0 && n < sizeof temp) f.temp = WithoutTrailingBackslash(temp, SystemCodePage().is_lead_byte);
   f.program_files = SpecialFolder(CSIDL_PROGRAM_FILES);
   f.documents = SpecialFolder(CSIDL_PERSONAL);
   f.desktop = SpecialFolder(CSIDL_DESKTOP);
@@ -41,7 +32,7 @@ PathVariableFolders LookUpPathVariableFolders() {
 }
 
 bool ExpandPathVariable(std::string& path) {
-  return ExpandPathVariable(path, IsSystemLeadByte, LookUpPathVariableFolders);
+  return ExpandPathVariable(path, SystemCodePage().is_lead_byte, LookUpPathVariableFolders);
 }
 
 }  // namespace qm
