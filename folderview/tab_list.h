@@ -229,6 +229,7 @@ void SetRowTicked(AppContext& app, TabView& view, int row, bool ticked);
 // The current list changes from `previous_id` (0: none) to `new_id`.
 void ShowTabList(AppContext& app, uint32_t previous_id, uint32_t new_id);
 // Role 0: a list that stops being shown; 1 the active pane's; 2 the other pane's.
+inline constexpr int kColourHidden = 0, kColourActivePane = 1, kColourOtherPane = 2;
 void ApplyListColours(AppContext& app, TabView& view, int role);
 
 // Command 32783: new icons for every row, a refresh that selects what it adds, and a sort.

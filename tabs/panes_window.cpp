@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/app_context.h"
+#include "folderview/tab_list.h"
 #include "tabs/portable/pane_layout.h"
 #include "tabs/tab_actions.h"
 #include "tabs/tab_row.h"
@@ -25,7 +26,7 @@ void Move(HWND w, const Rect& r, bool visible) {
     return;
   }
   SetWindowPos(w, nullptr, r.left, r.top, r.width(), r.height(),
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | MoveWithoutStaleBits(w, r.left, r.top));
 }
 
 HWND ListOf(const AppContext& app, const Tab* tab) {
@@ -49,6 +50,14 @@ int StatusBarHeight(const AppContext& app) {
   RECT r;
   GetWindowRect(bar, &r);
   return r.bottom - r.top;
+}
+
+// Colour roles of the tab lists: the active pane's list, the other pane's, and a hidden one.
+// Only a change of role touches a list, so a resize repaints nothing it need not.
+void GiveColourRole(AppContext& app, const Tab* tab, int role) {
+  if (!tab) return;
+  TabView* view = app.tab_views.Find(tab->id);
+  if (view && view->colour_role != role) ApplyListColours(app, *view, role);
 }
 
 using SetLayeredFn = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
@@ -96,8 +105,13 @@ void LayoutChildren(AppContext& app, int width, int height) {
   Tab* other = out.split_shown ? set.other() : nullptr;
   for (size_t i = 0; i < set.count(); ++i) {
     const Tab* t = &set.at(i);
-    if (t != current && t != other) HideTabList(ListOf(app, t));
+    if (t != current && t != other) {
+      GiveColourRole(app, t, kColourHidden);
+      HideTabList(ListOf(app, t));
+    }
   }
+  GiveColourRole(app, current, kColourActivePane);
+  GiveColourRole(app, other, kColourOtherPane);
   if (!out.split_shown) {
     for (int p = 0; p < 2; ++p) {
       Move(app.tabs.caption[p], {}, false);
@@ -170,19 +184,21 @@ void Shade(AppContext& app) {
     return;
   }
   TabWindowState& t = app.tabs;
-  const int height = r.bottom - r.top;
+  const int width = r.right - r.left;
+  // The normal height is the one the window was first shown with; rolling up and down never
+  // replaces it, so a rolled-up window pulled a little taller still unrolls to its real height.
+  if (t.normal_height == 0) t.normal_height = r.bottom - r.top;
   if (t.shade_height == 0) {
-    t.normal_height = height;
-    SetWindowPos(w, nullptr, 0, 0, r.right - r.left, 0, SWP_NOMOVE | SWP_NOZORDER);
+    // The system enlarges a height of 0 to the least the window can have: title and menu.
+    SetWindowPos(w, nullptr, 0, 0, width, 0, SWP_NOMOVE | SWP_NOZORDER);
     GetWindowRect(w, &r);
     t.shade_height = r.bottom - r.top;
     app.settings.window.win_mode = kWinModeRolledUp;
-  } else if (height > t.shade_height) {
-    t.normal_height = height;
-    SetWindowPos(w, nullptr, 0, 0, r.right - r.left, t.shade_height, SWP_NOMOVE | SWP_NOZORDER);
+  } else if (r.bottom - r.top > t.shade_height) {
+    SetWindowPos(w, nullptr, 0, 0, width, t.shade_height, SWP_NOMOVE | SWP_NOZORDER);
     app.settings.window.win_mode = kWinModeRolledUp;
   } else {
-    SetWindowPos(w, nullptr, 0, 0, r.right - r.left, t.normal_height, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(w, nullptr, 0, 0, width, t.normal_height, SWP_NOMOVE | SWP_NOZORDER);
     app.settings.window.win_mode = kWinModeNormal;
   }
   Relayout(app);

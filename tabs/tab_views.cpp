@@ -12,6 +12,15 @@
 
 namespace qm {
 
+UINT MoveWithoutStaleBits(HWND w, int x, int y) {
+  RECT r;
+  GetWindowRect(w, &r);
+  MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+  // The pixels a moved child carries along are whatever was on the screen there, which may be
+  // another pane's rows when the panes change places; a moved child paints itself afresh.
+  return (r.left != x || r.top != y) ? SWP_NOCOPYBITS : 0;
+}
+
 void ConnectTabViews(AppContext& app, HWND main_window) {
   TabViews& views = app.tab_views;
   views.tabs = &app.tabs.set;
@@ -59,7 +68,7 @@ bool StartTabListing(AppContext& app, Tab& tab) {
 void PlaceTabList(HWND list, int x, int y, int width, int height) {
   if (!list) return;
   SetWindowPos(list, nullptr, x, y, width, height,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | MoveWithoutStaleBits(list, x, y));
   HWND header = ListView_GetHeader(list);
   if (header) InvalidateRect(header, nullptr, TRUE);
 }

@@ -23,5 +23,7 @@ bool StartTabListing(AppContext& app, Tab& tab);
 // Moves and shows a list in the main window's client coordinates, or hides it.
 void PlaceTabList(HWND list, int x, int y, int width, int height);
 void HideTabList(HWND list);
+// SWP_NOCOPYBITS when the child moves to (x, y) of its parent, else 0.
+UINT MoveWithoutStaleBits(HWND w, int x, int y);
 
 }  // namespace qm

@@ -262,6 +262,34 @@ int ListFocusedRow(HWND list) {
   return static_cast<int>(Send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
 }
 
+std::vector<int> ListRowImages(HWND list) {
+  std::vector<int> images;
+  RemoteBlock mem(list, sizeof(LVITEMA));
+  if (!mem.ok()) return images;
+  const int count = static_cast<int>(Send(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    LVITEMA item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = i;
+    item.iImage = -1;
+    mem.Write(0, &item, sizeof item);
+    if (!Send(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(mem.at(0)))) item.iImage = -1;
+    else mem.Read(0, &item, sizeof item);
+    images.push_back(item.iImage);
+  }
+  return images;
+}
+
+bool ListRowRect(HWND list, int row, RECT* client) {
+  RemoteBlock mem(list, sizeof(RECT));
+  if (!mem.ok()) return false;
+  RECT r{};
+  r.left = LVIR_BOUNDS;
+  mem.Write(0, &r, sizeof r);
+  if (!Send(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(mem.at(0)))) return false;
+  return mem.Read(0, client, sizeof *client);
+}
+
 bool TabItemCentre(HWND tab, int index, POINT* screen) {
   RemoteBlock mem(tab, sizeof(RECT));
   if (!mem.ok()) return false;

@@ -58,6 +58,9 @@ TabRow TabItems(HWND tab);
 // The rows a list view has selected, in row order, and its focused row (-1: none).
 std::vector<int> ListSelectedRows(HWND list);
 int ListFocusedRow(HWND list);
+// Each row's image index (-1: none) and a row's bounds in the list's client coordinates.
+std::vector<int> ListRowImages(HWND list);
+bool ListRowRect(HWND list, int row, RECT* client);
 // The centre of a tab row item in screen coordinates; false when there is no such item.
 bool TabItemCentre(HWND tab, int index, POINT* screen);
 
@@ -82,6 +85,8 @@ bool PressButton(HWND dialog, const std::string& caption);
 bool Screenshot(const std::string& path);
 // One pixel of the screen, as a screenshot would show it.
 COLORREF ScreenPixel(int x, int y);
+// The pixels of a screen rectangle, top row first, each as a COLORREF.
+std::vector<COLORREF> ScreenPixels(const RECT& r);
 
 // UTF-8 text (test sources) to the system code page, and back.
 std::string Ansi(const std::string& utf8);

@@ -92,4 +92,12 @@ COLORREF ScreenPixel(int x, int y) {
   return RGB((pixel[0] >> 16) & 0xFF, (pixel[0] >> 8) & 0xFF, pixel[0] & 0xFF);
 }
 
+std::vector<COLORREF> ScreenPixels(const RECT& r) {
+  std::vector<COLORREF> out;
+  if (r.right <= r.left || r.bottom <= r.top) return out;
+  for (uint32_t p : CaptureScreen(r.left, r.top, r.right - r.left, r.bottom - r.top))
+    out.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+  return out;
+}
+
 }  // namespace qmt
