@@ -11,6 +11,7 @@
 #include "settings/message_box.h"
 #include "settings/profile_ini.h"
 #include "settings/settings_store.h"
+#include "tabs/portable/pane_layout.h"
 
 namespace qm {
 namespace {
@@ -115,11 +116,13 @@ WindowRect FitToWorkArea(const WindowRect& rect) {
 WindowRect DefaultWindowRect() {
   RECT area;
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  const Rect first = FirstWindowRect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                     {area.left, area.top, area.right, area.bottom});
   WindowRect r;
-  r.width = (area.right - area.left) * 3 / 4;
-  r.height = (area.bottom - area.top) * 3 / 4;
-  r.left = area.left + (area.right - area.left - r.width) / 2;
-  r.top = area.top + (area.bottom - area.top - r.height) / 2;
+  r.left = first.left;
+  r.top = first.top;
+  r.width = first.width();
+  r.height = first.height();
   return r;
 }
 

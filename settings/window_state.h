@@ -24,7 +24,7 @@ bool WriteWindowPlacement(AppContext& app);
 // The [Config]/[Tab] section names of this window.
 WindowStateSections WindowSections(const AppContext& app);
 
-// The default rectangle of a new main window, fitted to the work area.
+// The rectangle of a main window without a saved placement (FirstWindowRect on this screen).
 WindowRect DefaultWindowRect();
 WindowRect FitToWorkArea(const WindowRect& rect);
 

@@ -7,6 +7,7 @@
 
 #include "core/app_context.h"
 #include "folderview/tab_list.h"
+#include "settings/window_state.h"
 #include "tabs/portable/pane_layout.h"
 #include "tabs/tab_actions.h"
 #include "tabs/tab_row.h"
@@ -215,14 +216,7 @@ void ShowWithPlacement(AppContext& app) {
   HWND w = app.main_window;
   const WindowState& state = app.settings.window;
   WindowRect rect = state.rect;
-  if (rect.width <= 0 || rect.height <= 0) {
-    RECT area;
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    rect.width = std::max<int>(640, GetSystemMetrics(SM_CXSCREEN) / 2);
-    rect.height = std::max<int>(480, GetSystemMetrics(SM_CYSCREEN) / 2);
-    rect.left = area.left + (area.right - area.left - rect.width) / 2;
-    rect.top = area.top + (area.bottom - area.top - rect.height) / 2;
-  }
+  if (rect.width <= 0 || rect.height <= 0) rect = DefaultWindowRect();
   WINDOWPLACEMENT wp{};
   wp.length = sizeof wp;
   GetWindowPlacement(w, &wp);

@@ -109,4 +109,12 @@ LayoutResult Layout(const LayoutInput& in) {
   return r;
 }
 
+Rect FirstWindowRect(int screen_width, int screen_height, const Rect& work_area) {
+  const int width = std::max(640, screen_width / 2);
+  const int height = std::max(480, screen_height / 2);
+  const int left = work_area.left + (work_area.width() - width) / 2;
+  const int top = work_area.top + (work_area.height() - height) / 2;
+  return {left, top, left + width, top + height};
+}
+
 }  // namespace qm

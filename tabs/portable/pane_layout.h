@@ -68,4 +68,8 @@ inline constexpr int kPaneGap = 2;  // the sub pane starts this far after the ma
 
 LayoutResult Layout(const LayoutInput& in);
 
+// The main window's rectangle when no placement was saved: half the screen each way, at least
+// 640 by 480, centred in the work area.
+Rect FirstWindowRect(int screen_width, int screen_height, const Rect& work_area);
+
 }  // namespace qm

@@ -192,5 +192,21 @@ TEST(Layout, TabRowPosition) {
     EXPECT_EQ(TabRowAtBottom(c.flag3, c.flag6, c.tb, c.tabs, c.active), c.bottom);
 }
 
+TEST(FirstWindow, HalfTheScreenAtLeast640By480CentredInTheWorkArea) {
+  struct Case {
+    int screen_width, screen_height;
+    Rect area, expected;
+  };
+  const Case cases[] = {
+      {1280, 1024, {0, 0, 1280, 1024}, {320, 256, 960, 768}},
+      {1920, 1080, {0, 0, 1920, 1040}, {480, 250, 1440, 790}},  // a task bar below
+      {1024, 768, {0, 0, 1024, 738}, {192, 129, 832, 609}},     // 512x384 is too small
+      {800, 600, {100, 0, 800, 600}, {130, 60, 770, 540}},      // a task bar on the left
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FirstWindowRect(c.screen_width, c.screen_height, c.area), c.expected)
+        << c.screen_width << "x" << c.screen_height;
+}
+
 }  // namespace
 }  // namespace qm
