@@ -28,14 +28,16 @@ struct DriveDialog {
   bool done = false;
 };
 
-void AddRow(DriveDialog& d, const std::string& name, const std::string& root) {
+void AddRow(DriveDialog& d, const std::string& name, const std::string& root, int icon = -1) {
   LVITEMA item{};
-  item.mask = LVIF_TEXT;
+  item.mask = LVIF_TEXT | LVIF_IMAGE;
+  item.iImage = icon >= 0 ? icon : I_IMAGENONE;
   item.iItem = static_cast<int>(d.roots.size());
   std::string first = " " + name;
   item.pszText = const_cast<char*>(first.c_str());
   const int row = static_cast<int>(SendMessageA(d.list, LVM_INSERTITEMA, 0,
                                                 reinterpret_cast<LPARAM>(&item)));
+  item.mask = LVIF_TEXT;
   item.iSubItem = 1;
   item.pszText = const_cast<char*>(root.c_str());
   SendMessageA(d.list, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
@@ -108,6 +110,23 @@ LRESULT CALLBACK DialogProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(w, msg, wp, lp);
 }
 
+// The drive's small icon in the shell's image list, which the list shares and never frees.
+int DriveIcon(const std::string& root, HIMAGELIST* system) {
+  SHFILEINFOA info{};
+  auto list = reinterpret_cast<HIMAGELIST>(
+      SHGetFileInfoA(root.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+  if (!list) return -1;
+  *system = list;
+  return info.iIcon;
+}
+
+// The colours of the main window's pane.
+void ColourLikeMainPane(HWND list, const SettingsValues& s) {
+  SendMessageA(list, LVM_SETTEXTCOLOR, 0, s.text_color[0]);
+  SendMessageA(list, LVM_SETTEXTBKCOLOR, 0, s.bg_color[0]);
+  SendMessageA(list, LVM_SETBKCOLOR, 0, s.bg_color[0]);
+}
+
 void AddColumns(HWND list) {
   LVCOLUMNA c{};
   c.mask = LVCF_TEXT | LVCF_WIDTH;
@@ -141,6 +160,8 @@ std::string ChooseDrive(AppContext& app) {
   RegisterClassExA(&wc);  // already registered by an earlier call is fine
   DriveDialog d;
   d.app = &app;
+  if (app.main_window && IsIconic(app.main_window))
+    SendMessageA(app.main_window, WM_SYSCOMMAND, SC_RESTORE, 0);
   HWND owner = app.main_window && IsWindowVisible(app.main_window) ? app.main_window : nullptr;
   const std::string title = LoadText(IDS_DRIVE_DIALOG_TITLE);
   HWND w = CreateWindowExA(WS_EX_TOOLWINDOW, kDriveDialogClass, title.c_str(),
@@ -148,19 +169,23 @@ std::string ChooseDrive(AppContext& app) {
                            app.instance, &d);
   if (!w) return {};
   d.list = CreateWindowExA(0, WC_LISTVIEWA, "",
-                           WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                           WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL |
+                               LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS,
                            0, 0, 0, 0, w, nullptr, app.instance, nullptr);
   SendMessageA(d.list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
   ListView_SetExtendedListViewStyle(d.list, LVS_EX_FULLROWSELECT);
   SetWindowSubclass(d.list, ListProc, 1, reinterpret_cast<DWORD_PTR>(&d));
   AddColumns(d.list);
+  ColourLikeMainPane(d.list, app.settings);
+  HIMAGELIST icons = nullptr;
   const DWORD drives = GetLogicalDrives();
   for (char c = 'A'; c <= 'Z'; ++c) {
     if (!(drives & (1u << (c - 'A')))) continue;
     const std::string root = std::string(1, c) + ":\\";
     DriveName name = DriveDisplayName(root, "");
-    AddRow(d, name.name.empty() ? root : name.name, root);
+    AddRow(d, name.name.empty() ? root : name.name, root, DriveIcon(root, &icons));
   }
+  if (icons) SendMessageA(d.list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons));
   AddRow(d, LoadText(IDS_BROWSE_NETWORK_TITLE), ":");
   AddRow(d, LoadText(IDS_BROWSE_FOLDER_TITLE), ";");
   AddRow(d, LoadText(IDS_CONTROL_PANEL), "]");
@@ -179,8 +204,12 @@ std::string ChooseDrive(AppContext& app) {
   } else {
     POINT pt;
     GetCursorPos(&pt);
-    SetWindowPos(w, (app.settings.flag4 & kFlag4AlwaysOnTop) ? HWND_TOPMOST : nullptr, pt.x,
-                 pt.y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    RECT r;
+    GetWindowRect(w, &r);
+    const Rect placed =
+        MoveInside({pt.x, pt.y, pt.x + r.right - r.left, pt.y + r.bottom - r.top}, WorkArea());
+    SetWindowPos(w, (app.settings.flag4 & kFlag4AlwaysOnTop) ? HWND_TOPMOST : nullptr,
+                 placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
   }
   ShowWindow(w, SW_SHOW);
   SetForegroundWindow(w);

@@ -258,21 +258,26 @@ void SetOpacity(HWND window, unsigned alpha, bool on) {
   RedrawWindow(window, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
+Rect WorkArea() {
+  RECT area;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  return {area.left, area.top, area.right, area.bottom};
+}
+
 void CentreOver(HWND window, HWND owner) {
-  RECT desk, o, r, area;
+  RECT desk, o, r;
   GetWindowRect(GetDesktopWindow(), &desk);
   if (!owner || IsIconic(owner) || !IsWindowVisible(owner)) o = desk;
   else GetWindowRect(owner, &o);
   GetWindowRect(window, &r);
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
   const int w = r.right - r.left, h = r.bottom - r.top;
-  int x = (w > o.right - o.left) ? desk.left + (desk.right - desk.left - w) / 2
-                                 : o.left + (o.right - o.left - w) / 2;
-  int y = (h > o.bottom - o.top) ? desk.top + (desk.bottom - desk.top - h) / 2
-                                 : o.top + (o.bottom - o.top - h) / 2;
-  x = (w > area.right - area.left) ? area.left : std::clamp<int>(x, area.left, area.right - w);
-  y = (h > area.bottom - area.top) ? area.top : std::clamp<int>(y, area.top, area.bottom - h);
-  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+  const int x = (w > o.right - o.left) ? desk.left + (desk.right - desk.left - w) / 2
+                                       : o.left + (o.right - o.left - w) / 2;
+  const int y = (h > o.bottom - o.top) ? desk.top + (desk.bottom - desk.top - h) / 2
+                                       : o.top + (o.bottom - o.top - h) / 2;
+  const Rect placed = MoveInside({x, y, x + w, y + h}, WorkArea());
+  SetWindowPos(window, nullptr, placed.left, placed.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
 }
 
 }  // namespace qm

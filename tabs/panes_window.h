@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "tabs/portable/pane_layout.h"
+
 namespace qm {
 
 struct AppContext;
@@ -34,5 +36,7 @@ void SetTopmost(HWND window, bool on);
 // no layered windows.
 void SetOpacity(HWND window, unsigned alpha, bool on);
 void CentreOver(HWND window, HWND owner);
+// The system's work area (SPI_GETWORKAREA).
+Rect WorkArea();
 
 }  // namespace qm

@@ -117,4 +117,14 @@ Rect FirstWindowRect(int screen_width, int screen_height, const Rect& work_area)
   return {left, top, left + width, top + height};
 }
 
+Rect MoveInside(const Rect& window, const Rect& work_area) {
+  auto place = [](int start, int length, int low, int high) {
+    if (length > high - low) return low;
+    return std::clamp(start, low, high - length);
+  };
+  const int left = place(window.left, window.width(), work_area.left, work_area.right);
+  const int top = place(window.top, window.height(), work_area.top, work_area.bottom);
+  return {left, top, left + window.width(), top + window.height()};
+}
+
 }  // namespace qm

@@ -71,5 +71,8 @@ LayoutResult Layout(const LayoutInput& in);
 // The main window's rectangle when no placement was saved: half the screen each way, at least
 // 640 by 480, centred in the work area.
 Rect FirstWindowRect(int screen_width, int screen_height, const Rect& work_area);
+// The window moved (not resized) into the work area; along an axis where it is larger than the
+// area it is aligned with the area's left or top edge.
+Rect MoveInside(const Rect& window, const Rect& work_area);
 
 }  // namespace qm

@@ -280,11 +280,11 @@ std::vector<int> ListRowImages(HWND list) {
   return images;
 }
 
-bool ListRowRect(HWND list, int row, RECT* client) {
+bool ListRowRect(HWND list, int row, RECT* client, int part) {
   RemoteBlock mem(list, sizeof(RECT));
   if (!mem.ok()) return false;
   RECT r{};
-  r.left = LVIR_BOUNDS;
+  r.left = part;
   mem.Write(0, &r, sizeof r);
   if (!Send(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(mem.at(0)))) return false;
   return mem.Read(0, client, sizeof *client);

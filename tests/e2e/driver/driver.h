@@ -58,9 +58,10 @@ TabRow TabItems(HWND tab);
 // The rows a list view has selected, in row order, and its focused row (-1: none).
 std::vector<int> ListSelectedRows(HWND list);
 int ListFocusedRow(HWND list);
-// Each row's image index (-1: none) and a row's bounds in the list's client coordinates.
+// Each row's image index (-1: none), and a part of a row (LVIR_BOUNDS, LVIR_ICON, ...) in the
+// list's client coordinates.
 std::vector<int> ListRowImages(HWND list);
-bool ListRowRect(HWND list, int row, RECT* client);
+bool ListRowRect(HWND list, int row, RECT* client, int part = 0);  // 0: LVIR_BOUNDS
 // The centre of a tab row item in screen coordinates; false when there is no such item.
 bool TabItemCentre(HWND tab, int index, POINT* screen);
 

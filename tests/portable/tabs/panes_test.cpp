@@ -208,5 +208,21 @@ TEST(FirstWindow, HalfTheScreenAtLeast640By480CentredInTheWorkArea) {
         << c.screen_width << "x" << c.screen_height;
 }
 
+TEST(FirstWindow, MoveInsideKeepsTheSizeAndAlignsWhatIsTooLarge) {
+  const Rect area{0, 30, 1280, 1000};
+  struct Case {
+    Rect window, expected;
+  };
+  const Case cases[] = {
+      {{100, 100, 400, 300}, {100, 100, 400, 300}},        // inside already
+      {{1200, 950, 1500, 1150}, {980, 800, 1280, 1000}},   // past the right and bottom edges
+      {{-50, 0, 250, 200}, {0, 30, 300, 230}},             // past the left and top edges
+      {{500, 500, 2000, 600}, {0, 500, 1500, 600}},        // wider than the area
+      {{500, -20, 700, 1200}, {500, 30, 700, 1250}},       // taller than the area
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MoveInside(c.window, area), c.expected) << c.window.left << "," << c.window.top;
+}
+
 }  // namespace
 }  // namespace qm
