@@ -146,12 +146,10 @@ HWND CreateMainWindow(AppContext& app) {
   wc.lpszClassName = app.instance_name.c_str();
   if (!RegisterClassExA(&wc)) return nullptr;
   const std::string title = LoadText(IDS_PRODUCT_NAME);
-  // Clipping the children keeps the window's own background from painting over a pane that
-  // has just moved into the place another one left.
   app.main_window = CreateWindowExA(0, app.instance_name.c_str(), title.c_str(),
-                                    WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                    nullptr, nullptr, app.instance, &app);
+                                    WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                    app.instance, &app);
   return app.main_window;
 }
 

@@ -53,7 +53,10 @@ LRESULT OnMainCreate(AppContext& app, HWND hwnd) {
   ConnectStatusBar(app);
   ReadTitleFormat(app);
   SetOpenOtherWayCaption(app.instance, GetMenu(hwnd), app.settings.flag);
-  if (app.settings.alpha < 255) SetOpacity(hwnd, app.settings.alpha, true);
+  if (app.settings.alpha < 255) {
+    SetWindowLongPtrA(hwnd, GWL_STYLE, GetWindowLongPtrA(hwnd, GWL_STYLE) | WS_CLIPCHILDREN);
+    SetOpacity(hwnd, app.settings.alpha, true);
+  }
   if (app.settings.flag4 & kFlag4AlwaysOnTop) SetTopmost(hwnd, true);
   return 0;
 }
