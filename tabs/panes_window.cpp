@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <string>
 
 #include "core/app_context.h"
@@ -27,7 +26,8 @@ void Move(HWND w, const Rect& r, bool visible) {
     return;
   }
   SetWindowPos(w, nullptr, r.left, r.top, r.width(), r.height(),
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | MoveWithoutStaleBits(w, r.left, r.top));
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW |
+                   MoveWithoutStaleBits(w, r.left, r.top));
 }
 
 HWND ListOf(const AppContext& app, const Tab* tab) {

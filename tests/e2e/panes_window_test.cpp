@@ -192,18 +192,20 @@ TEST(PanesWindow, ChangingTheSplitOrientationRepaintsBothPanesWithTheirCaptions)
   for (int i = 0; i < 60; ++i) MakeEmptyFile(many + "\\file number " + std::to_string(i) + ".txt");
   Running r = StartWith(box, Quoted(many) + " " + Quoted(empty), 2);
   QM_STEP(box, r.row != nullptr, "two tabs");
-  QM_STEP(box, WaitUntil([&] { return NamesOf(ShownList(r.main)).size() == 60; }, kStepLimit),
-          "the first tab is listed");
+  QM_STEP(box, WaitUntil([&] {
+    HWND list = ShownList(r.main);
+    return list && SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 60;
+  }, kStepLimit), "the first tab is listed");
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   struct Step {
     unsigned command;
-    bool top_bottom;
+    bool split, top_bottom;
   };
-  const Step steps[] = {{CMD_SPLIT_LEFT_RIGHT, false}, {CMD_SPLIT_TOP_BOTTOM, true},
-                        {CMD_SPLIT_LEFT_RIGHT, false}, {CMD_SPLIT_TOP_BOTTOM, true},
-                        {CMD_SPLIT_TOP_BOTTOM, false}};
+  const Step steps[] = {{CMD_SPLIT_LEFT_RIGHT, true, false}, {CMD_SPLIT_TOP_BOTTOM, true, true},
+                        {CMD_SPLIT_LEFT_RIGHT, true, false}, {CMD_SPLIT_TOP_BOTTOM, true, true},
+                        {CMD_SPLIT_TOP_BOTTOM, false, false}};
   for (const Step& s : steps) {
-    const bool split = &s != &steps[4];  // the last one joins
+    const bool split = s.split;
     SCOPED_TRACE(std::string(s.top_bottom ? "top/bottom" : "left/right") +
                  (split ? "" : " joined"));
     PostCommand(r.main, s.command);
@@ -220,7 +222,8 @@ TEST(PanesWindow, ChangingTheSplitOrientationRepaintsBothPanesWithTheirCaptions)
       const std::vector<HWND> lists = ShownLists(r.main);
       if (lists.size() != 2) return false;
       const RECT a = WindowRectOf(lists[0]), b = WindowRectOf(lists[1]);
-      return s.top_bottom ? a.left == b.left && a.bottom < b.top : a.top == b.top && a.right < b.left;
+      return s.top_bottom ? a.left == b.left && a.bottom < b.top
+                          : a.top == b.top && a.right < b.left;
     };
     QM_STEP(box, WaitUntil(arranged, kStepLimit), "two lists in the new arrangement");
     const std::vector<HWND> lists = ShownLists(r.main);
