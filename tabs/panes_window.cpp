@@ -195,7 +195,7 @@ void Shade(AppContext& app) {
     GetWindowRect(w, &r);
     t.shade_height = r.bottom - r.top;
     app.settings.window.win_mode = kWinModeRolledUp;
-  } else if (r.bottom - r.top > t.shade_height) {
+  } else if (!RolledUp(app)) {
     SetWindowPos(w, nullptr, 0, 0, width, t.shade_height, SWP_NOMOVE | SWP_NOZORDER);
     app.settings.window.win_mode = kWinModeRolledUp;
   } else {
@@ -205,11 +205,24 @@ void Shade(AppContext& app) {
   Relayout(app);
 }
 
-void Unshade(AppContext& app) {
-  if (app.tabs.shade_height == 0 || !app.main_window) return;
-  RECT r;
+bool RolledUp(AppContext& app) {
+  TabWindowState& t = app.tabs;
+  if (t.shade_height == 0 || !app.main_window) return false;
+  RECT r, client;
   GetWindowRect(app.main_window, &r);
-  if (r.bottom - r.top <= app.tabs.shade_height) Shade(app);
+  GetClientRect(app.main_window, &client);
+  const int height = r.bottom - r.top;
+  if (height <= t.shade_height) return true;
+  // The system may settle a window rolled up while it was first shown a little taller than
+  // the height measured then (its menu bar laid out later); a window with no client area left
+  // is rolled up all the same, and its height is the one to roll up to from now on.
+  if (client.bottom > 0) return false;
+  t.shade_height = height;
+  return true;
+}
+
+void Unshade(AppContext& app) {
+  if (RolledUp(app)) Shade(app);
 }
 
 void ShowWithPlacement(AppContext& app) {

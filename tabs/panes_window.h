@@ -29,6 +29,9 @@ void ActivatePane(AppContext& app, int pane);
 
 void Shade(AppContext& app);
 void Unshade(AppContext& app);
+// The window is no taller than the rolled-up height measured by the first Shade, or has no
+// client area left.
+bool RolledUp(AppContext& app);
 // The first display, with the saved rectangle and show state.
 void ShowWithPlacement(AppContext& app);
 void SetTopmost(HWND window, bool on);

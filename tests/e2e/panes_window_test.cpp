@@ -114,6 +114,29 @@ TEST(PanesWindow, ShadeRollsTheWindowUpAndTheNextShadeGivesItsHeightBack) {
   CloseDriveWindow(box, main);
 }
 
+TEST(PanesWindow, AWindowRolledUpAtExitReopensRolledUpAndUnrollsToItsHeight) {
+  Sandbox box("panes_shade_exit");
+  const std::string data = PrepareDriveWindow(box, "");
+  const std::string folder = Quoted(box.MakeDir("a"));
+  HWND main = StartShowing(box, folder);
+  QM_STEP(box, main != nullptr, "window");
+  const RECT normal = WindowRectOf(main);
+  PostCommand(main, CMD_KEY_WINDOW_SHADE);
+  QM_STEP(box, WaitUntil([&] { return HeightOf(WindowRectOf(main)) < HeightOf(normal); },
+                         kStepLimit), "rolled up");
+  const RECT shaded = WindowRectOf(main);
+  CloseDriveWindow(box, main);
+  EXPECT_EQ(IniValue(data + "\\qmZ.ini", "Config", "WinMode"), "12");
+  main = StartShowing(box, folder);
+  QM_STEP(box, main != nullptr, "window again");
+  QM_STEP(box, WaitUntil([&] { return SameRect(WindowRectOf(main), shaded); }, kStepLimit),
+          "reopens rolled up: " << Text(WindowRectOf(main)));
+  PostCommand(main, CMD_KEY_WINDOW_SHADE);
+  QM_STEP(box, WaitUntil([&] { return SameRect(WindowRectOf(main), normal); }, kStepLimit),
+          "unrolled to " << Text(normal) << ", is " << Text(WindowRectOf(main)));
+  CloseDriveWindow(box, main);
+}
+
 // Which colour set each shown list has, as the list itself reports it and as it paints.
 struct Colours {
   COLORREF text, back;
