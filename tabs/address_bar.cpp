@@ -69,11 +69,18 @@ bool RunTyped(AppContext& app, const std::string& file) {
   return r > 32;
 }
 
-// A double-byte character reaches the field as a lead byte and then a trail byte, each in a
-// WM_CHAR of its own, and an input method's WM_IME_CHAR carries both bytes in one message. The
-// edit field would read each byte on its own and turn Japanese into garbage, so the pair is put
-// in whole as a replacement of the selection. True when the message was taken.
+// In the ANSI field a double-byte character arrives as a lead byte and then a trail byte, each
+// in a WM_CHAR of its own, and an input method's WM_IME_CHAR carries both bytes in one message.
+// The edit field would read each byte on its own and turn Japanese into garbage, so the pair is
+// put in whole as a replacement of the selection. A UTF-16 field gets whole characters, which go
+// in the same way. True when the message was taken.
 bool TakeWholeCharacter(HWND edit, UINT msg, WPARAM wp, unsigned char& lead) {
+  if (IsWindowUnicode(edit)) {
+    if (wp < 0x80 || wp > 0xFFFF) return false;
+    const wchar_t wide[2] = {static_cast<wchar_t>(wp), L'\0'};
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide));
+    return true;
+  }
   char whole[3] = {};
   if (msg == WM_IME_CHAR) {
     lead = 0;

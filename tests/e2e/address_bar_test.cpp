@@ -145,30 +145,33 @@ TEST(AddressBar, TypedTextsThatNameNothingLeaveTheWindowAnswering) {
   CloseDriveWindow(box, r.main);
 }
 
-// Japanese typed into the bar arrives whole, from the keyboard and from an input method.
+// Japanese typed into the bar arrives whole, from the keyboard and from an input method, which
+// hands its result over as WM_IME_CHAR with both bytes of a character in one message.
 TEST(AddressBar, JapaneseTypedIntoTheBarReadsBackUnchanged) {
   Sandbox box("address_japanese");
   PrepareDriveWindow(box, "");
   Running r = StartWith(box, Quoted(box.MakeDir("a")), 1);
   HWND edit = AddressEditOf(r.main);
   QM_STEP(box, edit != nullptr, "address bar edit field");
-  const std::string typed = "予定表ソフトabc";
-  QM_STEP(box, TypeIntoAddressBar(r.main, WideUtf8(typed), false), "type Japanese");
-  QM_STEP(box, AddressShows(r.main, Ansi(typed)),
-          "typed text reads back: " + Utf8(WindowTitle(edit)));
-
-  // An input method hands its result over as WM_IME_CHAR, one double-byte character each.
+  const std::string typed = Ansi("予定表ソフトabc");
+  QM_STEP(box, TypeIntoAddressBar(r.main, Wide(Ansi("x")), false), "focus the bar");
+  // The retrying helper compares what it typed, so the keys go in here without it.
   DWORD_PTR ignored = 0;
   SendMessageTimeoutA(edit, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, kStepLimit, &ignored);
+  TypeText(Wide(typed));
+  EXPECT_TRUE(AddressShows(r.main, typed)) << "keyboard: " << Utf8(WindowTitle(edit));
+
+  SendMessageTimeoutA(edit, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, kStepLimit, &ignored);
   SendMessageTimeoutA(edit, WM_CLEAR, 0, 0, SMTO_ABORTIFHUNG, kStepLimit, &ignored);
-  const std::string ime = Ansi("表示");
-  for (size_t i = 0; i + 1 < ime.size(); i += 2) {
-    const WPARAM pair = (static_cast<unsigned char>(ime[i]) << 8) |
-                        static_cast<unsigned char>(ime[i + 1]);
-    PostMessageA(edit, WM_IME_CHAR, pair, 1);
+  const std::string ime = Ansi("表示ｱ");  // two double-byte characters and a single-byte kana
+  for (size_t i = 0; i < ime.size();) {
+    const auto lead = static_cast<unsigned char>(ime[i]);
+    const bool pair = IsDBCSLeadByte(lead) && i + 1 < ime.size();
+    const WPARAM code = pair ? (lead << 8) | static_cast<unsigned char>(ime[i + 1]) : lead;
+    PostMessageA(edit, WM_IME_CHAR, code, 1);
+    i += pair ? 2 : 1;
   }
-  QM_STEP(box, AddressShows(r.main, ime),
-          "input method text reads back: " + Utf8(WindowTitle(edit)));
+  EXPECT_TRUE(AddressShows(r.main, ime)) << "input method: " << Utf8(WindowTitle(edit));
   CloseDriveWindow(box, r.main);
 }
 
