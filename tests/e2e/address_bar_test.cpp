@@ -126,6 +126,7 @@ TEST(AddressBar, TypedTextsThatNameNothingLeaveTheWindowAnswering) {
       {WideUtf8("表\\x"), Ansi("表"), hyou},
       {L"sub\\none\\deeper", "sub", sub},
       {L"\"" + Wide(cur) + L"\\x\"", "cur", cur},  // quoted: no valid path
+      {L"\"" + Wide(cur) + L"\\x", "cur", cur},     // an opening quote only
       {L"\"" + Wide(cur) + L"\\sub\"", "cur", cur},
       {std::wstring(600, L'a'), "cur", cur},      // cut to the bar's limit, then walked up
   };

@@ -49,6 +49,7 @@ TEST(TypedPath, TheWalkUpEndsOnHostileTexts) {
       {"Z:\\cur\\" + Sj("ソフト\\表\\x"), "Z:\\cur"},
       {"\"Z:\\cur\\x\"", ""},                       // a quoted path names nothing
       {"\"Z:\\", ""},
+      {"\"Z:\\cur\\x", ""},                     // an opening quote only
       {"\\\\srv\\share\\x\\y", "\\\\srv\\share"},
       {"\\\\nobody\\x", ""},
       {"\\\\", ""},
@@ -133,6 +134,7 @@ TEST(TypedPath, MissingTextsLeadToTheDeepestExistingPartBelowTheCurrentFolder) {
       {"a.lzh", K::kOpen, "Z:\\cur\\a.lzh"},
       {"\\\\srv\\share\\x", K::kOpen, "\\\\srv\\share"},
       {"\"Z:\\cur\"", K::kNothing, ""},
+      {"\"Z:\\cur\\x", K::kNothing, ""},
       {"Z:\\con\\x", K::kNothing, ""},
       {"Q:\\x", K::kNothing, ""},
       {"\\\\nobody\\x", K::kNothing, ""},
