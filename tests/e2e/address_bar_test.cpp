@@ -125,6 +125,7 @@ TEST(AddressBar, TypedTextsThatNameNothingLeaveTheWindowAnswering) {
       {WideUtf8("ソフト\\予定"), "cur", cur},
       {WideUtf8("表\\x"), Ansi("表"), hyou},
       {L"sub\\none\\deeper", "sub", sub},
+      {L"sub\\con\\x", "cur", cur},               // a device name inside: no valid path
       {L"\"" + Wide(cur) + L"\\x\"", "cur", cur},  // quoted: no valid path
       {L"\"" + Wide(cur) + L"\\x", "cur", cur},     // an opening quote only
       {L"\"" + Wide(cur) + L"\\sub\"", "cur", cur},
