@@ -91,7 +91,7 @@ bool TakeWholeCharacter(HWND edit, UINT msg, WPARAM wp, unsigned char& lead) {
     whole[0] = static_cast<char>(lead);
     whole[1] = static_cast<char>(wp & 0xFF);
     lead = 0;
-  } else if (wp < 0x100 && IsDBCSLeadByte(static_cast<BYTE>(wp))) {
+  } else if (wp < 0x100 && SystemCodePage().is_lead_byte(static_cast<unsigned char>(wp))) {
     lead = static_cast<unsigned char>(wp);
     return true;
   } else {
