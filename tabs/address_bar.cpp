@@ -2,15 +2,19 @@
 
 #include <windows.h>
 #include <shellapi.h>
+#include <commctrl.h>
 
+#include "commands/command_ids.h"
 #include "core/app_context.h"
-#include "folderview/portable/file_name.h"
+#include "core/file_queries.h"
 #include "folderview/portable/path_parts.h"
+#include "folderview/portable/text_search.h"
 #include "core/portable/instance_rules.h"
 #include "folderview/system_code_page.h"
 #include "settings/settings_store.h"
 #include "shell/path_variable_win.h"
 #include "tabs/panes_window.h"
+#include "tabs/portable/typed_path.h"
 #include "tabs/tab_actions.h"
 
 namespace qm {
@@ -19,10 +23,7 @@ namespace {
 constexpr uint32_t kFlag3AddressOpposite = 1u << 20;
 constexpr uint32_t kFlag6NoRunTyped = (1u << 15) | (1u << 16);
 constexpr int kDropDownItems = 12;
-
-AppContext* ContextOfBar(HWND w) {
-  return reinterpret_cast<AppContext*>(GetPropA(w, "qm.app"));
-}
+constexpr UINT_PTR kEditSubclassId = 1;
 
 bool CtrlWithoutLeftButton() {
   return (GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_LBUTTON) & 0x8000);
@@ -68,29 +69,59 @@ bool RunTyped(AppContext& app, const std::string& file) {
   return r > 32;
 }
 
-LRESULT CALLBACK EditProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-  AppContext* app = ContextOfBar(w);
-  if (!app) return DefWindowProcA(w, msg, wp, lp);
+// In the ANSI field a double-byte character arrives as a lead byte and then a trail byte, each
+// in a WM_CHAR of its own, and an input method's WM_IME_CHAR carries both bytes in one message.
+// The edit field would read each byte on its own and turn Japanese into garbage, so the pair is
+// put in whole as a replacement of the selection. A UTF-16 field gets whole characters, which go
+// in the same way. True when the message was taken.
+bool TakeWholeCharacter(HWND edit, UINT msg, WPARAM wp, unsigned char& lead) {
+  if (IsWindowUnicode(edit)) {
+    if (wp < 0x80 || wp > 0xFFFF) return false;
+    const wchar_t wide[2] = {static_cast<wchar_t>(wp), L'\0'};
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide));
+    return true;
+  }
+  char whole[3] = {};
+  if (msg == WM_IME_CHAR) {
+    lead = 0;
+    if (wp < 0x100) return false;
+    whole[0] = static_cast<char>(wp >> 8);
+    whole[1] = static_cast<char>(wp & 0xFF);
+  } else if (lead) {
+    whole[0] = static_cast<char>(lead);
+    whole[1] = static_cast<char>(wp & 0xFF);
+    lead = 0;
+  } else if (wp < 0x100 && SystemCodePage().is_lead_byte(static_cast<unsigned char>(wp))) {
+    lead = static_cast<unsigned char>(wp);
+    return true;
+  } else {
+    return false;
+  }
+  SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(whole));
+  return true;
+}
+
+// Enter and Tab are the field's own keys: the combo box would only beep at them.
+LRESULT CALLBACK EditProc(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+  AppContext& app = *reinterpret_cast<AppContext*>(data);
+  if (msg == WM_CHAR || msg == WM_IME_CHAR) {
+    if (TakeWholeCharacter(w, msg, wp, app.tabs.address_lead_byte)) return 0;
+  }
   if (msg == WM_CHAR && (wp == VK_RETURN || wp == VK_TAB)) return 0;  // no beep
   if (msg == WM_KEYDOWN && wp == VK_RETURN) {
-    char text[kAddressBarLimit + 4] = {};
+    char text[kAddressBarLimit * 2 + 4] = {};
     GetWindowTextA(w, text, sizeof text);
-    OpenTyped(*app, text);
+    OpenTyped(app, text);
     return 0;
   }
   if (msg == WM_KEYDOWN && wp == VK_TAB) {
-    const Tab* t = app->tabs.set.current();
-    auto it = t ? app->tabs.lists.find(t->id) : app->tabs.lists.end();
-    SetFocus(it != app->tabs.lists.end() ? it->second : app->main_window);
+    const Tab* t = app.tabs.set.current();
+    auto it = t ? app.tabs.lists.find(t->id) : app.tabs.lists.end();
+    SetFocus(it != app.tabs.lists.end() ? it->second : app.main_window);
     return 0;
   }
-  return CallWindowProcA(app->tabs.address_edit_proc, w, msg, wp, lp);
-}
-
-LRESULT CALLBACK ComboProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-  AppContext* app = ContextOfBar(w);
-  if (!app) return DefWindowProcA(w, msg, wp, lp);
-  return CallWindowProcA(app->tabs.address_bar_proc, w, msg, wp, lp);
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(w, EditProc, kEditSubclassId);
+  return DefSubclassProc(w, msg, wp, lp);
 }
 
 }  // namespace
@@ -108,14 +139,8 @@ bool CreateAddressBar(AppContext& app, HWND parent) {
   SendMessageA(bar, CB_LIMITTEXT, kAddressBarLimit, 0);
   HWND edit = FindWindowExA(bar, nullptr, "EDIT", nullptr);
   app.tabs.address_edit = edit;
-  SetPropA(bar, "qm.app", &app);
-  app.tabs.address_bar_proc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ComboProc)));
-  if (edit) {
-    SetPropA(edit, "qm.app", &app);
-    app.tabs.address_edit_proc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
-  }
+  if (edit)
+    SetWindowSubclass(edit, EditProc, kEditSubclassId, reinterpret_cast<DWORD_PTR>(&app));
   return true;
 }
 
@@ -132,7 +157,6 @@ void AddToAddressHistory(AppContext& app, const std::string& path, bool only_if_
   if (only_if_new && h.entries().size() == before && h.selected() == selected) return;
   MirrorList(app);
   if (HWND bar = app.tabs.address_bar) {
-    SendMessageA(bar, CB_SETCURSEL, h.selected(), 0);
     const int item = static_cast<int>(SendMessageA(bar, CB_GETITEMHEIGHT, 0, 0));
     RECT r;
     GetWindowRect(bar, &r);
@@ -145,39 +169,45 @@ void AddToAddressHistory(AppContext& app, const std::string& path, bool only_if_
 
 void ShowAddressOfCurrentTab(AppContext& app) {
   if (!app.tabs.address_bar || (app.settings.flag3 & kFlag3AddressBarHidden)) return;
+  // The list's selection is the position of back and forward; it moves without the list being
+  // rebuilt, so it is put right here, before the text (selecting replaces the text).
+  SendMessageA(app.tabs.address_bar, CB_SETCURSEL, app.tabs.address.selected(), 0);
   const Tab* t = CurrentTab(app.tabs);
   SetWindowTextA(app.tabs.address_bar, t ? t->path.c_str() : "");
+}
+
+void FocusAddressBarWhenShown(AppContext& app) {
+  if (!app.tabs.address_bar || (app.settings.flag3 & kFlag3AddressBarHidden)) return;
+  // Posted: the listing that showed the window focuses its list when it ends.
+  PostMessageA(app.main_window, WM_COMMAND, MAKEWPARAM(CMD_KEY_FOCUS_ADDRESS_BAR, 0), 0);
 }
 
 bool OpenTyped(AppContext& app, const std::string& typed) {
   const CodePage& cp = SystemCodePage();
   std::string text = typed;
-  const std::string name(NamePart(cp, text));
   bool ok = false;
-  if (!text.empty() && (name.empty() || ValidFileName(cp, name) || IsBareDrive(text))) {
+  if (TypedNameAcceptable(cp, text)) {
     ExpandPathVariable(text);
     const int mode = TypedMode(app, CtrlWithoutLeftButton());
-    const bool has_backslash = text.find('\\') != std::string::npos;
-    if (FolderExists(text) || IsBareDrive(text)) {
-      if (has_backslash) {
-        if (!IsDriveLetterRoot(text)) TrimTrailingBackslashes(cp, text);
-      } else {
-        const std::string resolved = ResolveRelative(app, text);
-        if (!resolved.empty()) text = resolved;
+    const bool has_backslash = FindChar(cp, text, '\\', true) < text.size();
+    std::string folder;
+    if (has_backslash) {
+      // A relative text with a backslash is looked up below the current folder, not below the
+      // program's own current directory.
+      if (NamesItsDriveOrServer(text) && FolderExists(text)) {
+        folder = text;
+        if (!IsDriveLetterRoot(folder)) TrimTrailingBackslashes(cp, folder);
       }
-      ok = OpenFolder(app, text, mode);
     } else {
-      std::string candidate = text;
-      if (!has_backslash || !PathExists(candidate)) {
-        const std::string relative = JoinPath(CurrentFolder(app), text);
-        if (PathExists(relative)) candidate = relative;
-      }
-      // A path that does not exist falls back to the deepest part of it that does.
-      while (!PathExists(candidate) && candidate.find('\\') != std::string::npos &&
-             !IsDriveLetterRoot(candidate))
-        ParentInPlace(cp, candidate);
-      if (FolderExists(candidate)) ok = OpenFolder(app, candidate, mode);
-      else if (PathExists(candidate)) ok = RunTyped(app, candidate);
+      folder = ResolveRelative(app, text);
+    }
+    if (!folder.empty()) {
+      ok = OpenFolder(app, folder, mode);
+    } else {
+      const TypedTarget target =
+          ResolveTypedPath(cp, text, CurrentFolder(app), FileSystemQueries());
+      if (target.kind == TypedTarget::kOpen) ok = OpenFolder(app, target.path, mode);
+      else if (target.kind == TypedTarget::kRun) ok = RunTyped(app, target.path);
     }
   }
   if (!ok) ShowAddressOfCurrentTab(app);

@@ -17,6 +17,9 @@ void LoadAddressHistory(AppContext& app);
 void AddToAddressHistory(AppContext& app, const std::string& path, bool only_if_new);
 // The edit field shows the current tab's path (unless the bar is hidden).
 void ShowAddressOfCurrentTab(AppContext& app);
+// Once the window first shows, the keyboard focus goes into the address bar (unless it is
+// hidden), after the list of the first tab has taken it on its listing.
+void FocusAddressBarWhenShown(AppContext& app);
 // Enter in the edit field. False when nothing was opened or run; the bar then shows the
 // current path again.
 bool OpenTyped(AppContext& app, const std::string& text);

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "core/app_context.h"
+#include "core/file_queries.h"
 #include "core/instances.h"
 #include "core/messages.h"
 #include "core/portable/instance_rules.h"
@@ -31,6 +32,7 @@ constexpr int kLocationNewTabListing = 7;
 constexpr uint32_t kFlag4PerTabHistory = 1u << 0;
 constexpr uint32_t kFlag4DriveInTabText = 1u << 16;
 constexpr uint32_t kFlag5PerTabFilters = 1u << 4;
+constexpr int kShortcutClass = 4;
 
 bool KeyDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 bool KeyToggled(int vk) { return (GetKeyState(vk) & 1) != 0; }
@@ -262,6 +264,23 @@ std::string Normalised(const std::string& text) {
   return path;
 }
 
+// A shortcut stands for the folder it points at. Any other shortcut, or one whose target is
+// gone, is the shell's to open; false then, as no tab shows anything new.
+bool TakeShortcutTarget(AppContext& app, std::string& path) {
+  if (ExecutableClass(SystemCodePage(), path) != kShortcutClass || !PathExists(path) ||
+      FolderExists(path))
+    return true;
+  const std::string target = FileSystemQueries().ShortcutTarget(path);
+  if (!target.empty() && FolderExists(target)) {
+    path = Normalised(target);
+    return !path.empty();
+  }
+  std::string folder = path;
+  ParentInPlace(SystemCodePage(), folder);
+  ShellExecuteA(app.main_window, nullptr, path.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL);
+  return false;
+}
+
 }  // namespace
 
 const PathOps& SystemPathOps() {
@@ -272,8 +291,8 @@ const PathOps& SystemPathOps() {
 bool OpenFolder(AppContext& app, const std::string& requested, int mode) {
   if (app.runtime & kRtContextMenuActive) return false;
   if (!(app.runtime & kRtClosing)) app.runtime &= ~kRtClosePending;
-  const std::string path = Normalised(requested);
-  if (path.empty()) return false;
+  std::string path = Normalised(requested);
+  if (path.empty() || !TakeShortcutTarget(app, path)) return false;
   TabSet& set = app.tabs.set;
   const Tab* current = set.current();
   if (current && current->locked()) mode = kOpenFromLocked;
@@ -526,6 +545,7 @@ void OnTabListed(AppContext& app, uint32_t tab_id) {
     app.tabs.first_shown = true;
     ShowWithPlacement(app);
     UpdateTitle(app);
+    FocusAddressBarWhenShown(app);
   }
   RefreshTabTexts(app);
 }

@@ -37,8 +37,7 @@ struct TabWindowState {
   HWND tab_tooltip = nullptr;
   HWND address_bar = nullptr;
   HWND address_edit = nullptr;
-  WNDPROC address_bar_proc = nullptr;   // the combo box's own procedure
-  WNDPROC address_edit_proc = nullptr;  // its edit field's own procedure
+  unsigned char address_lead_byte = 0;  // a typed lead byte waiting for its trail byte
   HWND caption[2] = {nullptr, nullptr};
   HWND close_button[2] = {nullptr, nullptr};
   HWND service_window = nullptr;

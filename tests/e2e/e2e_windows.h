@@ -88,6 +88,13 @@ inline HWND StatusBarOf(HWND main) { return FirstChild(main, STATUSCLASSNAMEA); 
 // The filter box in the last part of the status bar, and its text field.
 inline HWND FilterBoxOf(HWND main) { return FirstChild(StatusBarOf(main), "ComboBox"); }
 inline HWND FilterEditOf(HWND main) { return FirstChild(FilterBoxOf(main), "Edit"); }
+// The address bar: the combo box that is a direct child of the main window, and its text field.
+inline HWND AddressBarOf(HWND main) {
+  for (HWND w : ChildrenByClass(main, "ComboBox"))
+    if (GetParent(w) == main) return w;
+  return nullptr;
+}
+inline HWND AddressEditOf(HWND main) { return FirstChild(AddressBarOf(main), "Edit"); }
 
 // A file of `size` bytes ('x'), with the attributes given.
 inline void MakeFile(const std::string& path, size_t size, DWORD attributes = 0) {

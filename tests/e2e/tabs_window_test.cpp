@@ -138,13 +138,6 @@ TEST(TabsWindow, UpRootBackAndForwardInBothHistoryModes) {
   }
 }
 
-HWND AddressEdit(HWND main) {
-  auto combos = ChildrenByClass(main, "ComboBox");
-  if (combos.empty()) return nullptr;
-  auto edits = ChildrenByClass(combos[0], "Edit");
-  return edits.empty() ? nullptr : edits[0];
-}
-
 void Type(HWND edit, const std::string& text) {
   SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
@@ -155,7 +148,7 @@ TEST(TabsWindow, TypedAddressesOpenFoldersRestoreBadTextAndRunPrograms) {
   PrepareDriveWindow(box, "Flag=" + std::to_string(kFlagDefault | kSameTab) + "\r\n");
   const std::string a = box.MakeDir("a"), b = box.MakeDir("b");
   Running r = StartWith(box, Quoted(a), 1);
-  HWND edit = AddressEdit(r.main);
+  HWND edit = AddressEditOf(r.main);
   QM_STEP(box, edit != nullptr, "address bar edit field");
   EXPECT_EQ(WindowTitle(edit), a);
   Type(edit, b + "\\");
@@ -264,7 +257,7 @@ TEST(TabsWindow, AFolderOfAnotherDriveGoesToThatDrivesWindowAndCloseAllEndsBoth)
   CreateDirectoryA((c_root + "\\two").c_str(), nullptr);
   Running z = StartWith(box, Quoted(box.MakeDir("on z")), 1);
   QM_STEP(box, z.row != nullptr, "drive Z window");
-  HWND edit = AddressEdit(z.main);
+  HWND edit = AddressEditOf(z.main);
   QM_STEP(box, edit != nullptr, "address bar edit field");
   Type(edit, c_root + "\\one");
   HWND c = WaitWindow("QMClassWindowC", "", kStartLimit);

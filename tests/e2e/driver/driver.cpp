@@ -339,6 +339,50 @@ bool MouseDrag(POINT from, POINT to) {
   return Feed(to, MOUSEEVENTF_LEFTUP);
 }
 
+namespace {
+
+INPUT KeyInput(WORD vk, WORD scan, DWORD flags) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = scan;
+  in.ki.dwFlags = flags;
+  return in;
+}
+
+}  // namespace
+
+bool TypeText(const std::wstring& text) {
+  for (wchar_t c : text) {
+    INPUT keys[2] = {KeyInput(0, c, KEYEVENTF_UNICODE),
+                     KeyInput(0, c, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)};
+    if (SendInput(2, keys, sizeof keys[0]) != 2) return false;
+    Sleep(5);
+  }
+  Sleep(60);
+  return true;
+}
+
+bool PressKey(WORD vk) {
+  const WORD scan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
+  INPUT keys[2] = {KeyInput(vk, scan, 0), KeyInput(vk, scan, KEYEVENTF_KEYUP)};
+  const bool ok = SendInput(2, keys, sizeof keys[0]) == 2;
+  Sleep(60);
+  return ok;
+}
+
+HWND FocusOfThread(HWND hwnd) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+bool Answers(HWND hwnd, DWORD timeout_ms) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeout_ms, &result) != 0;
+}
+
 std::vector<std::string> StatusTexts(HWND status) {
   std::vector<std::string> out;
   RemoteBlock mem(status, kTextSize);

@@ -69,6 +69,14 @@ bool TabItemCentre(HWND tab, int index, POINT* screen);
 bool MouseClick(POINT screen, bool right);
 // Presses the left button at `from`, moves to `to` in a few steps and releases there.
 bool MouseDrag(POINT from, POINT to);
+// Real keyboard input (SendInput) to the foreground window: `text` as typed characters
+// (KEYEVENTF_UNICODE, as an input method hands them over), and one key pressed and released.
+bool TypeText(const std::wstring& text);
+bool PressKey(WORD vk);
+// The window that has the keyboard focus in the thread owning `hwnd`.
+HWND FocusOfThread(HWND hwnd);
+// True when the window's thread answers a message within `timeout_ms`.
+bool Answers(HWND hwnd, DWORD timeout_ms);
 std::vector<std::string> StatusTexts(HWND status);
 
 bool PostCommand(HWND hwnd, unsigned command);
