@@ -1,0 +1,151 @@
+// Menu commands of the running program, sent as its menus send them: the column width commands
+// on the details view, and opening the templates folder.
+#include "e2e_windows.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <array>
+
+#include "commands/command_ids.h"
+
+namespace {
+
+using namespace qmt;
+
+using Widths = std::array<int, 5>;
+
+Widths ColumnWidths(HWND list) {
+  Widths w{};
+  for (int c = 0; c < 5; ++c)
+    w[c] = static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, c, 0));
+  return w;
+}
+
+std::string Describe(const Widths& w) {
+  std::string out;
+  for (int x : w) out += " " + std::to_string(x);
+  return out;
+}
+
+// The user drags the borders of the four shown columns: they become `width` wide.
+void DragColumnsTo(HWND list, int width) {
+  for (int c = 0; c < 4; ++c) SendMessageA(list, LVM_SETCOLUMNWIDTH, c, width);
+}
+
+// The default view of these tests: details, widths 150, 70, 130, 140 and a hidden last column.
+constexpr const char* kListStyle = "ListStyle=LV_REPORT000150070130140000\r\n";
+constexpr Widths kStyleWidths = {150, 70, 130, 140, 0};
+constexpr const char* kLongName = "a_rather_long_file_name_that_needs_a_wide_name_column.txt";
+
+TEST(MenuCommands, ColumnWidthsFitTheRowsOrGoBackToTheDefaultView) {
+  enum class Expect { kStyleWidths, kFitted, kUnchanged };
+  struct Case {
+    const char* what;
+    const char* flag4;
+    unsigned command;
+    Expect expect;
+  };
+  const Case cases[] = {
+      {"standard widths are those of the default view", "Flag4=0\r\n", CMD_STANDARD_COLUMNS,
+       Expect::kStyleWidths},
+      {"fitting sizes the name column to the long name, hidden columns stay hidden",
+       "Flag4=0\r\n", CMD_FIT_COLUMNS, Expect::kFitted},
+      // Automatic widths (Flag4 0x80000): the commands leave the columns alone.
+      {"no standard widths while the columns size themselves", "Flag4=524288\r\n",
+       CMD_STANDARD_COLUMNS, Expect::kUnchanged},
+      {"no fitting while the columns size themselves", "Flag4=524288\r\n", CMD_FIT_COLUMNS,
+       Expect::kUnchanged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box("menu_columns");
+    PrepareDriveWindow(box, std::string(kListStyle) + c.flag4);
+    const std::string folder = box.MakeDir("cols");
+    MakeFile(folder + "\\" + kLongName, 5);
+    MakeFile(folder + "\\b.txt", 1234);
+    HWND main = StartShowing(box, Quoted(folder));
+    QM_STEP(box, main != nullptr, "window");
+    QM_STEP(box, NamesBecome(main, {kLongName, "b.txt"}), "rows" << DescribeRows(main));
+    HWND list = ShownList(main);
+    if (std::string(c.flag4) == "Flag4=0\r\n")
+      EXPECT_EQ(ColumnWidths(list), kStyleWidths) << "the list starts with the default view";
+    DragColumnsTo(list, 40);
+    PostCommand(main, c.command);
+    switch (c.expect) {
+      case Expect::kStyleWidths:
+        QM_STEP(box, WaitUntil([&] { return ColumnWidths(list) == kStyleWidths; }, kStepLimit),
+                "the default view's widths" << Describe(ColumnWidths(list)));
+        break;
+      case Expect::kFitted: {
+        // The long name alone is some 300 pixels in the GUI font; the other columns fit texts
+        // and headers of a few characters.
+        QM_STEP(box, WaitUntil([&] { return ColumnWidths(list)[0] > 250; }, kStepLimit),
+                "the name column fits the long name" << Describe(ColumnWidths(list)));
+        const Widths w = ColumnWidths(list);
+        for (int col = 1; col < 4; ++col) EXPECT_NE(w[col], 40) << "column " << col << Describe(w);
+        EXPECT_EQ(w[4], 0) << "a hidden column stays hidden";
+        break;
+      }
+      case Expect::kUnchanged:
+        Sleep(1000);
+        EXPECT_EQ(ColumnWidths(list), (Widths{40, 40, 40, 40, 0}));
+        break;
+    }
+    CloseDriveWindow(box, main);
+  }
+}
+
+std::vector<std::string> TabTexts(HWND main) { return TabItems(TabRowOf(main)).items; }
+
+TEST(MenuCommands, TheTemplatesFolderOpensInANewTabAndIsMadeWhenMissing) {
+  Sandbox box("menu_templates");
+  const std::string data = PrepareDriveWindow(box, "");
+  const std::string templates = data + "\\Templates";
+  const std::string folder = box.MakeDir("start");
+  HWND main = StartShowing(box, Quoted(folder));
+  QM_STEP(box, main != nullptr, "window");
+  QM_STEP(box, WaitUntil([&] { return TabTexts(main) == Names{"start"}; }, kStepLimit),
+          "one tab");
+  ASSERT_EQ(GetFileAttributesA(templates.c_str()), INVALID_FILE_ATTRIBUTES);
+  PostCommand(main, CMD_OPEN_TEMPLATES_FOLDER);
+  QM_STEP(box, WaitUntil([&] {
+            const TabRow row = TabItems(TabRowOf(main));
+            return row.items.size() == 2 && row.selected >= 0 &&
+                   row.items[static_cast<size_t>(row.selected)] == "Templates";
+          }, kStepLimit),
+          "a second tab shows the templates folder");
+  const DWORD attributes = GetFileAttributesA(templates.c_str());
+  EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  // A file made there shows in the new tab's list.
+  MakeFile(templates + "\\letter.txt", 3);
+  PostCommand(main, CMD_REFRESH);
+  QM_STEP(box, NamesBecome(main, {"letter.txt"}), "the tab lists the folder" << DescribeRows(main));
+  CloseDriveWindow(box, main);
+}
+
+TEST(MenuCommands, ATemplatesFolderThatCannotBeMadeIsReported) {
+  Sandbox box("menu_templates_fail");
+  const std::string data = PrepareDriveWindow(box, "");
+  // A file of that name leaves no room for the folder.
+  const std::string templates = data + "\\Templates";
+  MakeFile(templates, 1);
+  const std::string folder = box.MakeDir("start");
+  HWND main = StartShowing(box, Quoted(folder));
+  QM_STEP(box, main != nullptr, "window");
+  PostCommand(main, CMD_OPEN_TEMPLATES_FOLDER);
+  HWND dialog = WaitDialog(Ansi("エラー:183：101"), kStepLimit);
+  QM_STEP(box, dialog != nullptr, "the error report");
+  const std::vector<std::string> texts = DialogTexts(dialog);
+  bool named = false;
+  for (const std::string& t : texts)
+    named |= t.rfind(Ansi("フォルダ '") + templates + Ansi("' の作成に失敗しました。"), 0) == 0;
+  EXPECT_TRUE(named) << DescribeDialogs(ProcessOf(main));
+  PressButton(dialog, "OK");
+  QM_STEP(box, WaitGone(dialog, kStepLimit), "the report closes");
+  EXPECT_EQ(TabTexts(main), Names{"start"});
+  CloseDriveWindow(box, main);
+}
+
+}  // namespace
