@@ -1,5 +1,5 @@
 // Menu commands of the running program, sent as its menus send them: the column width commands
-// on the details view, and opening the templates folder.
+// on the details view, opening the templates folder, and help without a help file.
 #include "e2e_windows.h"
 
 #include <windows.h>
@@ -145,6 +145,68 @@ TEST(MenuCommands, ATemplatesFolderThatCannotBeMadeIsReported) {
   PressButton(dialog, "OK");
   QM_STEP(box, WaitGone(dialog, kStepLimit), "the report closes");
   EXPECT_EQ(TabTexts(main), Names{"start"});
+  CloseDriveWindow(box, main);
+}
+
+// Web addresses go, for the length of a test, to a command that writes the address it is given
+// into a file instead of to a browser; the prefix's own handler comes back afterwards.
+class WebAddressRecorder {
+ public:
+  explicit WebAddressRecorder(const std::string& record_file) {
+    RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                    nullptr);
+    char old[1024] = {};
+    DWORD size = sizeof old - 1;
+    had_value_ = RegQueryValueExA(key_, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(old),
+                                  &size) == ERROR_SUCCESS;
+    old_ = old;
+    const std::string command = "C:\\windows\\system32\\cmd.exe /c echo %1> \"" + record_file + "\"";
+    RegSetValueExA(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                   static_cast<DWORD>(command.size() + 1));
+  }
+  ~WebAddressRecorder() {
+    if (had_value_)
+      RegSetValueExA(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(old_.c_str()),
+                     static_cast<DWORD>(old_.size() + 1));
+    else
+      RegDeleteValueA(key_, nullptr);
+    RegCloseKey(key_);
+  }
+
+ private:
+  static constexpr const char* kKey = "Software\\Classes\\https\\shell\\open\\command";
+  HKEY key_ = nullptr;
+  bool had_value_ = false;
+  std::string old_;
+};
+
+std::string FileText(const std::string& path) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "";
+  char buffer[1024] = {};
+  DWORD n = 0;
+  ReadFile(h, buffer, sizeof buffer - 1, &n, nullptr);
+  CloseHandle(h);
+  std::string text(buffer, n);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    text.pop_back();
+  return text;
+}
+
+TEST(MenuCommands, HelpWithoutAHelpFileOpensTheContentsPageInTheBrowser) {
+  Sandbox box("menu_help");
+  PrepareDriveWindow(box, "");
+  const std::string folder = box.MakeDir("start");
+  const std::string record = box.MakeDir("record") + "\\address.txt";
+  WebAddressRecorder browser(record);
+  HWND main = StartShowing(box, Quoted(folder));
+  QM_STEP(box, main != nullptr, "window");
+  ASSERT_EQ(GetFileAttributesA((box.program_dir() + "\\QM.hlp").c_str()), INVALID_FILE_ATTRIBUTES);
+  PostCommand(main, CMD_HELP);
+  QM_STEP(box, WaitUntil([&] { return !FileText(record).empty(); }, kStepLimit),
+          "the browser is asked for a page");
+  EXPECT_EQ(FileText(record), "https://quillmark.example.org/help/22.html");
   CloseDriveWindow(box, main);
 }
 
