@@ -10,13 +10,14 @@ namespace {
 
 constexpr int kLocRunFailed = 1;
 
-}  // namespace
-
-std::string HelpFile(const AppContext& app) { return ProgramFile(app, "QM.hlp"); }
-
+// The home page (string 148) + "help/" + the topic + ".html".
 std::string HelpPageAddress(unsigned topic) {
   return LoadText(IDS_HOME_PAGE) + "help/" + std::to_string(topic) + ".html";
 }
+
+std::string HelpFile(const AppContext& app) { return ProgramFile(app, "QM.hlp"); }
+
+}  // namespace
 
 bool ShowHelp(AppContext& app, unsigned topic) {
   const std::string file = HelpFile(app);

@@ -11,10 +11,6 @@ struct AppContext;
 // The topic of the help command and of the /H switch.
 constexpr unsigned kHelpTopicContents = 22;
 
-std::string HelpFile(const AppContext& app);
-// The address of a topic's page: the home page (string 148) + "help/" + the topic + ".html".
-std::string HelpPageAddress(unsigned topic);
-
 // False when neither the help file nor the page could be opened (the page's failure is
 // reported).
 bool ShowHelp(AppContext& app, unsigned topic);

@@ -4,8 +4,8 @@ namespace qm {
 
 struct AppContext;
 
-// Both are owned by the main window and ask about disk resources only. The dialogs report
-// their own failures; cancelling is no failure.
+// Both are owned by the main window and ask about disk resources only. What the user does in
+// them, errors included, is the dialogs' own business.
 void ConnectNetworkDrive(AppContext& app);
 void DisconnectNetworkDrive(AppContext& app);
 

@@ -3,18 +3,12 @@
 #include <shellapi.h>
 #include <winnetwk.h>
 
+#include "settings/settings_store.h"
+
 namespace qm {
-namespace {
-
-bool IsFile(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-}  // namespace
 
 ShellCalls::ShellCalls()
-    : file_exists(IsFile),
+    : file_exists(FileExists),
       show_help_topic([](HWND owner, const std::string& file, unsigned topic) {
         return WinHelpA(owner, file.c_str(), HELP_CONTEXT, topic) != FALSE;
       }),

@@ -1,7 +1,7 @@
 #pragma once
-// The platform calls behind help and the network drive dialogs. The help viewer and the
-// network dialogs have nothing to show on a machine without help files or a network, so the
-// program takes them from this record, which tests fill with their own.
+// The platform calls behind help and the network drive dialogs. The program reaches the help
+// viewer, the browser and the network dialogs only through this record, so that a test can put
+// recorders in their place on a machine without help files or a network.
 #include <windows.h>
 
 #include <functional>
