@@ -1,11 +1,13 @@
-// Menu commands of the running program, sent as its menus send them: the column width commands
-// on the details view, opening the templates folder, and help without a help file.
+// Menu commands of the running program, chosen from its menu bar with the keyboard: the column
+// width commands on the details view, opening the templates folder, and help without a help
+// file.
 #include "e2e_windows.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <array>
+#include <vector>
 
 #include "commands/command_ids.h"
 
@@ -14,6 +16,50 @@ namespace {
 using namespace qmt;
 
 using Widths = std::array<int, 5>;
+
+// Real key presses, one event at a time as a hand gives them.
+void Key(WORD vk, bool down) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  SendInput(1, &in, sizeof in);
+  Sleep(80);
+}
+
+// Menus shown on the screen (the system's menu windows).
+int ShownMenus() {
+  int n = 0;
+  for (HWND w = FindWindowExA(nullptr, nullptr, "#32768", nullptr); w;
+       w = FindWindowExA(nullptr, w, "#32768", nullptr))
+    n += IsWindowVisible(w) != 0;
+  return n;
+}
+
+// Opens a menu of the menu bar with Alt and its letter, then goes on with the keys given (the
+// items' letters, arrows, Enter), as a user does from the keyboard. A key that opens or closes
+// a menu is given the time to do so before the next one, as a user's eyes would.
+bool ChooseFromMenuBar(HWND main, char menu, const std::vector<WORD>& keys) {
+  SetForegroundWindow(main);
+  if (!WaitUntil([&] { return GetForegroundWindow() == main; }, kStepLimit)) return false;
+  // Keys typed while a just-started window still settles its focus can be lost, as they can be
+  // for a user who types at once; a user looks first.
+  Sleep(1000);
+  Key(VK_MENU, true);
+  Key(static_cast<WORD>(menu), true);
+  Key(static_cast<WORD>(menu), false);
+  Key(VK_MENU, false);
+  if (!WaitUntil([] { return ShownMenus() > 0; }, kStepLimit)) return false;
+  for (WORD k : keys) {
+    const int before = ShownMenus();
+    Key(k, true);
+    Key(k, false);
+    WaitUntil([&] { return ShownMenus() != before; }, 1000);
+    Sleep(300);
+  }
+  return true;
+}
 
 Widths ColumnWidths(HWND list) {
   Widths w{};
@@ -43,18 +89,23 @@ TEST(MenuCommands, ColumnWidthsFitTheRowsOrGoBackToTheDefaultView) {
   struct Case {
     const char* what;
     const char* flag4;
-    unsigned command;
+    std::vector<WORD> keys;  // in the menu "表示(&V)"
     Expect expect;
   };
+  // "列幅を標準にする(&N)" has a letter of its own. "列幅の調整(&L)" shares its letter with
+  // "一覧(&L)", which the letter would choose first, so it is reached from the menu's end: up
+  // past "フィルタ設定", "常に手前に表示" and "列幅を標準にする".
+  const std::vector<WORD> standard = {'N'};
+  const std::vector<WORD> fit = {VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN};
   const Case cases[] = {
-      {"standard widths are those of the default view", "Flag4=0\r\n", CMD_STANDARD_COLUMNS,
+      {"standard widths are those of the default view", "Flag4=0\r\n", standard,
        Expect::kStyleWidths},
       {"fitting sizes the name column to the long name, hidden columns stay hidden",
-       "Flag4=0\r\n", CMD_FIT_COLUMNS, Expect::kFitted},
+       "Flag4=0\r\n", fit, Expect::kFitted},
       // Automatic widths (Flag4 0x80000): the commands leave the columns alone.
-      {"no standard widths while the columns size themselves", "Flag4=524288\r\n",
-       CMD_STANDARD_COLUMNS, Expect::kUnchanged},
-      {"no fitting while the columns size themselves", "Flag4=524288\r\n", CMD_FIT_COLUMNS,
+      {"no standard widths while the columns size themselves", "Flag4=524288\r\n", standard,
+       Expect::kUnchanged},
+      {"no fitting while the columns size themselves", "Flag4=524288\r\n", fit,
        Expect::kUnchanged},
   };
   for (const Case& c : cases) {
@@ -71,7 +122,7 @@ TEST(MenuCommands, ColumnWidthsFitTheRowsOrGoBackToTheDefaultView) {
     if (std::string(c.flag4) == "Flag4=0\r\n")
       EXPECT_EQ(ColumnWidths(list), kStyleWidths) << "the list starts with the default view";
     DragColumnsTo(list, 40);
-    PostCommand(main, c.command);
+    QM_STEP(box, ChooseFromMenuBar(main, 'V', c.keys), "the window takes the keys");
     switch (c.expect) {
       case Expect::kStyleWidths:
         QM_STEP(box, WaitUntil([&] { return ColumnWidths(list) == kStyleWidths; }, kStepLimit),
@@ -108,7 +159,8 @@ TEST(MenuCommands, TheTemplatesFolderOpensInANewTabAndIsMadeWhenMissing) {
   QM_STEP(box, WaitUntil([&] { return TabTexts(main) == Names{"start"}; }, kStepLimit),
           "one tab");
   ASSERT_EQ(GetFileAttributesA(templates.c_str()), INVALID_FILE_ATTRIBUTES);
-  PostCommand(main, CMD_OPEN_TEMPLATES_FOLDER);
+  // ファイル(&F), 新規作成(&W), テンプレートフォルダを開く(&O).
+  QM_STEP(box, ChooseFromMenuBar(main, 'F', {'W', 'O'}), "the window takes the keys");
   QM_STEP(box, WaitUntil([&] {
             const TabRow row = TabItems(TabRowOf(main));
             return row.items.size() == 2 && row.selected >= 0 &&
@@ -134,7 +186,7 @@ TEST(MenuCommands, ATemplatesFolderThatCannotBeMadeIsReported) {
   const std::string folder = box.MakeDir("start");
   HWND main = StartShowing(box, Quoted(folder));
   QM_STEP(box, main != nullptr, "window");
-  PostCommand(main, CMD_OPEN_TEMPLATES_FOLDER);
+  QM_STEP(box, ChooseFromMenuBar(main, 'F', {'W', 'O'}), "the window takes the keys");
   HWND dialog = WaitDialog(Ansi("エラー:183：101"), kStepLimit);
   QM_STEP(box, dialog != nullptr, "the error report");
   const std::vector<std::string> texts = DialogTexts(dialog);
@@ -203,7 +255,8 @@ TEST(MenuCommands, HelpWithoutAHelpFileOpensTheContentsPageInTheBrowser) {
   HWND main = StartShowing(box, Quoted(folder));
   QM_STEP(box, main != nullptr, "window");
   ASSERT_EQ(GetFileAttributesA((box.program_dir() + "\\QM.hlp").c_str()), INVALID_FILE_ATTRIBUTES);
-  PostCommand(main, CMD_HELP);
+  // ヘルプ(&H), ヘルプ(&H).
+  QM_STEP(box, ChooseFromMenuBar(main, 'H', {'H'}), "the window takes the keys");
   QM_STEP(box, WaitUntil([&] { return !FileText(record).empty(); }, kStepLimit),
           "the browser is asked for a page");
   EXPECT_EQ(FileText(record), "https://quillmark.example.org/help/22.html");
@@ -211,3 +264,5 @@ TEST(MenuCommands, HelpWithoutAHelpFileOpensTheContentsPageInTheBrowser) {
 }
 
 }  // namespace
+
+
