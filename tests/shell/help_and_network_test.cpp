@@ -13,6 +13,7 @@
 #include "commands/command_ids.h"
 #include "core/app_context.h"
 #include "core/main_window_commands.h"
+#include "core/startup.h"
 #include "settings/message_box.h"
 #include "shell/help.h"
 #include "tests/folderview/temp_folder.h"
@@ -100,6 +101,16 @@ TEST_F(HelpAndNetwork, HelpCommandUsesTheHelpFileOrFallsBackToTheTopicsPage) {
     for (const std::string& t : c.topics) topics.push_back(program_.path() + t);
     EXPECT_EQ(rec_.topics, topics);
     EXPECT_EQ(rec_.pages, c.pages);
+  }
+}
+
+TEST_F(HelpAndNetwork, TheHelpSwitchShowsTheContentsAndEndsTheStart) {
+  for (const char* line : {"/H", "/h"}) {
+    SCOPED_TRACE(line);
+    rec_ = {};
+    std::string text = line;
+    EXPECT_FALSE(qm::ParseSwitches(app_, text));
+    EXPECT_EQ(rec_.pages, std::vector<std::string>{kContentsPage});
   }
 }
 
