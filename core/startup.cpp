@@ -63,7 +63,6 @@ std::string ProgramFile(const AppContext& app, const char* name) {
   return path + name;
 }
 
-
 bool ParseSwitches(AppContext& app, std::string& line) {
   const SwitchReading r = ReadSwitches(line);
   line = r.folder_text;

@@ -15,7 +15,9 @@ std::string HelpPageAddress(unsigned topic) {
   return LoadText(IDS_HOME_PAGE) + "help/" + std::to_string(topic) + ".html";
 }
 
-std::string HelpFile(const AppContext& app) { return ProgramFile(app, "QM.hlp"); }
+std::string HelpFile(const AppContext& app) {
+  return ProgramFile(app, "QM.hlp");
+}
 
 }  // namespace
 

@@ -12,9 +12,8 @@ ShellCalls::ShellCalls()
       show_help_topic([](HWND owner, const std::string& file, unsigned topic) {
         return WinHelpA(owner, file.c_str(), HELP_CONTEXT, topic) != FALSE;
       }),
-      quit_help([](HWND owner, const std::string& file) {
-        WinHelpA(owner, file.c_str(), HELP_QUIT, 0);
-      }),
+      quit_help(
+          [](HWND owner, const std::string& file) { WinHelpA(owner, file.c_str(), HELP_QUIT, 0); }),
       open_document([](const std::string& file) {
         SHELLEXECUTEINFOA info = {};
         info.cbSize = sizeof info;
@@ -25,7 +24,6 @@ ShellCalls::ShellCalls()
         return reinterpret_cast<uintptr_t>(info.hInstApp);
       }),
       connect_dialog([](HWND owner, DWORD type) { return WNetConnectionDialog(owner, type); }),
-      disconnect_dialog(
-          [](HWND owner, DWORD type) { return WNetDisconnectDialog(owner, type); }) {}
+      disconnect_dialog([](HWND owner, DWORD type) { return WNetDisconnectDialog(owner, type); }) {}
 
 }  // namespace qm

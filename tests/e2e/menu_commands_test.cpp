@@ -1,15 +1,11 @@
 // Menu commands of the running program, chosen from its menu bar with the keyboard: the column
 // width commands on the details view, opening the templates folder, and help without a help
 // file.
-#include "e2e_windows.h"
-
-#include <windows.h>
-#include <commctrl.h>
-
 #include <array>
 #include <vector>
 
 #include "commands/command_ids.h"
+#include "e2e_windows.h"
 
 namespace {
 
@@ -63,8 +59,7 @@ bool ChooseFromMenuBar(HWND main, char menu, const std::vector<WORD>& keys) {
 
 Widths ColumnWidths(HWND list) {
   Widths w{};
-  for (int c = 0; c < 5; ++c)
-    w[c] = static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, c, 0));
+  for (int c = 0; c < 5; ++c) w[c] = static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, c, 0));
   return w;
 }
 
@@ -88,7 +83,7 @@ TEST(MenuCommands, ColumnWidthsFitTheRowsOrGoBackToTheDefaultView) {
   enum class Expect { kStyleWidths, kFitted, kUnchanged };
   struct Case {
     const char* what;
-    const char* flag4;
+    bool automatic;          // automatic column widths (Flag4 0x80000)
     std::vector<WORD> keys;  // in the menu "表示(&V)"
     Expect expect;
   };
@@ -98,20 +93,18 @@ TEST(MenuCommands, ColumnWidthsFitTheRowsOrGoBackToTheDefaultView) {
   const std::vector<WORD> standard = {'N'};
   const std::vector<WORD> fit = {VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN};
   const Case cases[] = {
-      {"standard widths are those of the default view", "Flag4=0\r\n", standard,
-       Expect::kStyleWidths},
-      {"fitting sizes the name column to the long name, hidden columns stay hidden",
-       "Flag4=0\r\n", fit, Expect::kFitted},
-      // Automatic widths (Flag4 0x80000): the commands leave the columns alone.
-      {"no standard widths while the columns size themselves", "Flag4=524288\r\n", standard,
-       Expect::kUnchanged},
-      {"no fitting while the columns size themselves", "Flag4=524288\r\n", fit,
-       Expect::kUnchanged},
+      {"standard widths are those of the default view", false, standard, Expect::kStyleWidths},
+      {"fitting sizes the name column to the long name, hidden columns stay hidden", false, fit,
+       Expect::kFitted},
+      // While the columns size themselves the commands leave them alone.
+      {"no standard widths while the columns size themselves", true, standard, Expect::kUnchanged},
+      {"no fitting while the columns size themselves", true, fit, Expect::kUnchanged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Sandbox box("menu_columns");
-    PrepareDriveWindow(box, std::string(kListStyle) + c.flag4);
+    PrepareDriveWindow(
+        box, std::string(kListStyle) + (c.automatic ? "Flag4=524288\r\n" : "Flag4=0\r\n"));
     const std::string folder = box.MakeDir("cols");
     MakeFile(folder + "\\" + kLongName, 5);
     MakeFile(folder + "\\b.txt", 1234);
@@ -119,8 +112,9 @@ TEST(MenuCommands, ColumnWidthsFitTheRowsOrGoBackToTheDefaultView) {
     QM_STEP(box, main != nullptr, "window");
     QM_STEP(box, NamesBecome(main, {kLongName, "b.txt"}), "rows" << DescribeRows(main));
     HWND list = ShownList(main);
-    if (std::string(c.flag4) == "Flag4=0\r\n")
+    if (!c.automatic) {
       EXPECT_EQ(ColumnWidths(list), kStyleWidths) << "the list starts with the default view";
+    }
     DragColumnsTo(list, 40);
     QM_STEP(box, ChooseFromMenuBar(main, 'V', c.keys), "the window takes the keys");
     switch (c.expect) {
@@ -147,7 +141,9 @@ TEST(MenuCommands, ColumnWidthsFitTheRowsOrGoBackToTheDefaultView) {
   }
 }
 
-std::vector<std::string> TabTexts(HWND main) { return TabItems(TabRowOf(main)).items; }
+std::vector<std::string> TabTexts(HWND main) {
+  return TabItems(TabRowOf(main)).items;
+}
 
 TEST(MenuCommands, TheTemplatesFolderOpensInANewTabAndIsMadeWhenMissing) {
   Sandbox box("menu_templates");
@@ -156,16 +152,18 @@ TEST(MenuCommands, TheTemplatesFolderOpensInANewTabAndIsMadeWhenMissing) {
   const std::string folder = box.MakeDir("start");
   HWND main = StartShowing(box, Quoted(folder));
   QM_STEP(box, main != nullptr, "window");
-  QM_STEP(box, WaitUntil([&] { return TabTexts(main) == Names{"start"}; }, kStepLimit),
-          "one tab");
+  QM_STEP(box, WaitUntil([&] { return TabTexts(main) == Names{"start"}; }, kStepLimit), "one tab");
   ASSERT_EQ(GetFileAttributesA(templates.c_str()), INVALID_FILE_ATTRIBUTES);
   // ファイル(&F), 新規作成(&W), テンプレートフォルダを開く(&O).
   QM_STEP(box, ChooseFromMenuBar(main, 'F', {'W', 'O'}), "the window takes the keys");
-  QM_STEP(box, WaitUntil([&] {
-            const TabRow row = TabItems(TabRowOf(main));
-            return row.items.size() == 2 && row.selected >= 0 &&
-                   row.items[static_cast<size_t>(row.selected)] == "Templates";
-          }, kStepLimit),
+  QM_STEP(box,
+          WaitUntil(
+              [&] {
+                const TabRow row = TabItems(TabRowOf(main));
+                return row.items.size() == 2 && row.selected >= 0 &&
+                       row.items[static_cast<size_t>(row.selected)] == "Templates";
+              },
+              kStepLimit),
           "a second tab shows the templates folder");
   const DWORD attributes = GetFileAttributesA(templates.c_str());
   EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
@@ -212,7 +210,8 @@ class WebAddressRecorder {
     had_value_ = RegQueryValueExA(key_, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(old),
                                   &size) == ERROR_SUCCESS;
     old_ = old;
-    const std::string command = "C:\\windows\\system32\\cmd.exe /c echo %1> \"" + record_file + "\"";
+    const std::string command =
+        "C:\\windows\\system32\\cmd.exe /c echo %1> \"" + record_file + "\"";
     RegSetValueExA(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
                    static_cast<DWORD>(command.size() + 1));
   }
@@ -264,5 +263,3 @@ TEST(MenuCommands, HelpWithoutAHelpFileOpensTheContentsPageInTheBrowser) {
 }
 
 }  // namespace
-
-

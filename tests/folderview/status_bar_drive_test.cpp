@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
 #include <shellapi.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/app_context.h"
 #include "folderview/status_bar.h"
@@ -60,8 +62,8 @@ struct Frame {
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "QMTestDriveFrame";
     RegisterClassA(&wc);
-    window = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 800, 300,
-                             nullptr, nullptr, wc.hInstance, nullptr);
+    window = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 800, 300, nullptr,
+                             nullptr, wc.hInstance, nullptr);
     bar.Create(window, 7002);
   }
   ~Frame() { DestroyWindow(window); }
@@ -94,12 +96,17 @@ TEST(StatusBarDrive, TheProgramNotesANetworkDriveAndTheWindowForAllDrivesShowsIt
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
-    if (s.union_on) app.runtime |= qm::kRtUnion;
-    else app.runtime &= ~qm::kRtUnion;
+    if (s.union_on)
+      app.runtime |= qm::kRtUnion;
+    else
+      app.runtime &= ~qm::kRtUnion;
     qm::ShowCurrentDrive(app, frame.bar, s.root);
     EXPECT_EQ((app.runtime & qm::kRtCurrentDriveRemote) != 0, s.remote);
-    if (s.window_icon) EXPECT_EQ(WindowSmallIcon(frame.window), *s.window_icon);
-    else EXPECT_TRUE(WindowSmallIcon(frame.window).empty());
+    if (s.window_icon) {
+      EXPECT_EQ(WindowSmallIcon(frame.window), *s.window_icon);
+    } else {
+      EXPECT_TRUE(WindowSmallIcon(frame.window).empty());
+    }
   }
   // While the bar is suppressed the note and the icon stay.
   frame.bar.set_suppressed(true);

@@ -2,10 +2,9 @@
 // viewer, else the topic's page in the browser; the dialogs owned by the main window for disk
 // resources. The viewer, the browser and the dialogs are the test's own recorders, because
 // these machines have neither help files nor a network.
+#include <gtest/gtest.h>
 #include <windows.h>
 #include <winnetwk.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -61,8 +60,8 @@ class HelpAndNetwork : public ::testing::Test {
   }
   std::string HelpFilePath() const { return program_.path() + "\\QM.hlp"; }
   void MakeHelpFile() {
-    HANDLE h = CreateFileA(HelpFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                           nullptr);
+    HANDLE h =
+        CreateFileA(HelpFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     CloseHandle(h);
   }
@@ -87,7 +86,10 @@ TEST_F(HelpAndNetwork, HelpCommandUsesTheHelpFileOrFallsBackToTheTopicsPage) {
   const Case cases[] = {
       {"no help file: the page of topic 22", false, true, {}, {kContentsPage}},
       {"the help file at topic 22", true, true, {"\\QM.hlp#22"}, {}},
-      {"a help file the viewer cannot show: the page", true, false, {"\\QM.hlp#22"},
+      {"a help file the viewer cannot show: the page",
+       true,
+       false,
+       {"\\QM.hlp#22"},
        {kContentsPage}},
   };
   for (const Case& c : cases) {
@@ -122,7 +124,7 @@ TEST_F(HelpAndNetwork, APageThatCannotBeOpenedIsReported) {
   ASSERT_TRUE(answers.Done());
   ASSERT_EQ(answers.seen.size(), 1u);
   EXPECT_NE(answers.seen[0].texts.find(Sj(" https://quillmark.example.org/help/22.html "
-                                           "の起動に失敗しました。")),
+                                          "の起動に失敗しました。")),
             std::string::npos)
       << answers.seen[0].texts;
 }
