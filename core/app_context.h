@@ -10,6 +10,7 @@
 #include "core/portable/open_queue.h"
 #include "core/scoped_handle.h"
 #include "settings/settings.h"
+#include "shell/shell_calls.h"
 #include "folderview/tab_list.h"
 #include "tabs/tab_window.h"
 
@@ -35,6 +36,7 @@ enum RuntimeFlag : uint32_t {
   kRtFinalSave = 1u << 15,
   kRtClosed = 1u << 16,  // the close sequence has run to its end; later WM_DESTROYs do nothing
   kRtDragDrop = 1u << 17,  // an item drag and drop is under way (no tab can be dragged then)
+  kRtCurrentDriveRemote = 1u << 18,  // the status bar's drive is a remote (network) drive
 };
 
 struct AppContext {
@@ -74,6 +76,9 @@ struct AppContext {
 
   // tabs/: the tab set and the main window's children that show it.
   TabWindowState tabs;
+
+  // shell/: the help viewer, the browser and the network dialogs.
+  ShellCalls shell;
 };
 
 }  // namespace qm

@@ -12,6 +12,7 @@
 #include "core/main_window.h"
 #include "core/startup.h"
 #include "core/work_folder.h"
+#include "folderview/icons.h"
 #include "settings/settings_store.h"
 #include "settings/window_state.h"
 
@@ -71,6 +72,8 @@ int Start(HINSTANCE instance, const char* command_line, int show) {
   app->show_command = show;
   app->program_folder = ProgramFolder();
   app->oem_code_page = GetOEMCP();
+  // Every list shares the shell's image lists; without them there is nothing to show.
+  if (!LoadSystemImageLists(*app, app->tab_views.icons)) return Cleanup(std::move(app), false, 0);
 
   std::string line = command_line ? command_line : "";
   if (!ParseSwitches(*app, line)) return Cleanup(std::move(app), false, 0);

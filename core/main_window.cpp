@@ -136,9 +136,13 @@ HWND CreateMainWindow(AppContext& app) {
   wc.style = CS_BYTEALIGNWINDOW;
   wc.lpfnWndProc = MainWindowProc;
   wc.hInstance = app.instance;
-  wc.hIcon = LoadIconA(app.instance, MAKEINTRESOURCEA(IDI_PROGRAM));
+  // The one window for all drives has icons of its own (its small one then follows the drive).
+  const bool all_drives = (app.runtime & kRtUnion) != 0;
+  wc.hIcon = LoadIconA(app.instance, MAKEINTRESOURCEA(all_drives ? IDI_ALL_DRIVES : IDI_PROGRAM));
   wc.hIconSm = static_cast<HICON>(
-      LoadImageA(app.instance, MAKEINTRESOURCEA(IDI_PROGRAM_SMALL), IMAGE_ICON, 16, 16, 0));
+      LoadImageA(app.instance,
+                 MAKEINTRESOURCEA(all_drives ? IDI_ALL_DRIVES_SMALL : IDI_PROGRAM_SMALL),
+                 IMAGE_ICON, 16, 16, 0));
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   if (HasMenuResource(app.instance, IDR_MAIN_MENU))

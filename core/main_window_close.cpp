@@ -8,19 +8,11 @@
 #include "core/startup.h"
 #include "folderview/tab_list.h"
 #include "settings/window_state.h"
+#include "shell/help.h"
 #include "tabs/change_monitor.h"
 #include "tabs/tab_worker.h"
 
 namespace qm {
-namespace {
-
-void CloseHelp(const AppContext& app) {
-  const std::string help = HelpFile(app);
-  if (GetFileAttributesA(help.c_str()) != INVALID_FILE_ATTRIBUTES)
-    WinHelpA(app.main_window, help.c_str(), HELP_QUIT, 0);
-}
-
-}  // namespace
 
 void OnClose(AppContext& app) {
   if (app.runtime & kRtClosed) return;

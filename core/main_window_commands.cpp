@@ -9,9 +9,15 @@
 #include "core/instances.h"
 #include "core/main_window_close.h"
 #include "core/messages.h"
+#include "folderview/portable/path_parts.h"
+#include "folderview/portable/view_style.h"
 #include "folderview/tab_list.h"
+#include "folderview/tab_list_rows.h"
 #include "resources/resource_ids.h"
+#include "settings/message_box.h"
 #include "settings/settings_store.h"
+#include "shell/help.h"
+#include "shell/network_drives.h"
 #include "tabs/address_bar.h"
 #include "tabs/filter_command.h"
 #include "tabs/navigate.h"
@@ -26,12 +32,40 @@ namespace {
 constexpr uint32_t kTemplateEntries = 0;
 constexpr uint32_t kFavoriteEntries = 0;
 
-bool OnHelpCommand(AppContext&, uint32_t) { return false; }
+constexpr int kLocTemplatesFolder = 101;
+
+bool OnHelpCommand(AppContext& app, uint32_t id) {
+  switch (id) {
+    case CMD_HELP: ShowHelp(app, kHelpTopicContents); return true;
+    default: return false;  // the about box and the key help come with their dialogs
+  }
+}
+
+// The templates of the new-item menu are the files of this folder; the user fills it here.
+bool OpenTemplatesFolder(AppContext& app) {
+  const std::string folder = JoinPath(app.settings.settings_folder, "Templates");
+  if (!FolderExists(folder) && !CreateDirectoryA(folder.c_str(), nullptr)) {
+    ErrorBox(app, IDS_FOLDER_CREATE_FAILED, folder, kLocTemplatesFolder, GetLastError());
+    return true;
+  }
+  OpenFolder(app, folder, kOpenNewTab);
+  return true;
+}
+
+// While the lists size their columns by themselves, sizing them by hand would only be undone.
+bool ColumnWidthCommand(AppContext& app, uint32_t id) {
+  TabView* view = CurrentView(app);
+  if (!view) return true;
+  if (id == CMD_STANDARD_COLUMNS) ResetColumns(app, *view);
+  else if (!(app.settings.flag4 & kFlag4AutoColumnWidth)) AutoSizeColumns(*view);
+  return true;
+}
 
 bool OnFileCommand(AppContext& app, uint32_t id) {
   switch (id) {
     case CMD_CLOSE_ALL_INSTANCES: CloseAllInstances(app); return true;
     case CMD_CLOSE_WINDOW: PostMessageA(app.main_window, WM_CLOSE, 0, 0); return true;
+    case CMD_OPEN_TEMPLATES_FOLDER: return OpenTemplatesFolder(app);
     default: return false;  // the file operations are not built yet
   }
 }
@@ -65,6 +99,8 @@ bool OnViewCommand(AppContext& app, uint32_t id) {
       return true;
     case CMD_ALWAYS_ON_TOP: ToggleAlwaysOnTop(app); return true;
     case CMD_FILTER: return FilterCommand(app);
+    case CMD_FIT_COLUMNS:
+    case CMD_STANDARD_COLUMNS: return ColumnWidthCommand(app, id);
     default: return HandleListCommand(app, id, false);  // view modes, sorting, refresh
   }
 }
@@ -118,7 +154,13 @@ bool OnTabCommand(AppContext& app, uint32_t id, int pos) {
   }
 }
 
-bool OnToolsCommand(AppContext&, uint32_t) { return false; }
+bool OnToolsCommand(AppContext& app, uint32_t id) {
+  switch (id) {
+    case CMD_NETWORK_CONNECT: ConnectNetworkDrive(app); return true;
+    case CMD_NETWORK_DISCONNECT: DisconnectNetworkDrive(app); return true;
+    default: return false;  // the other tools are not built yet
+  }
+}
 
 bool OnKeyOnlyCommand(AppContext& app, uint32_t id) {
   switch (id) {

@@ -49,7 +49,7 @@ void OnAddressBarNotify(AppContext& app, int code) {
 LRESULT OnMainCreate(AppContext& app, HWND hwnd) {
   app.main_window = hwnd;
   if (!CreateMainWindowChildren(app, hwnd)) return -1;
-  ConnectTabViews(app, hwnd);
+  if (!ConnectTabViews(app, hwnd)) return -1;
   ConnectStatusBar(app);
   ReadTitleFormat(app);
   SetOpenOtherWayCaption(app.instance, GetMenu(hwnd), app.settings.flag);

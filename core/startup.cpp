@@ -18,20 +18,14 @@
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
 #include "settings/settings_store.h"
+#include "shell/help.h"
 
 namespace qm {
 namespace {
 
 constexpr int kLocationHandOver = 2;
-constexpr int kHelpTopicContents = 22;
 constexpr int kFindWindowTries = 101;
 constexpr DWORD kFindWindowPauseMs = 100;
-
-void ShowStartHelp(const AppContext& app) {
-  // Without the help file there is nothing to show; the program still ends at once.
-  const std::string help = HelpFile(app);
-  if (FileExists(help)) WinHelpA(nullptr, help.c_str(), HELP_CONTEXT, kHelpTopicContents);
-}
 
 void FinishUpdate(const AppContext& app) {
   const std::string notes = ProgramFile(app, "update.htm");
@@ -69,13 +63,11 @@ std::string ProgramFile(const AppContext& app, const char* name) {
   return path + name;
 }
 
-std::string HelpFile(const AppContext& app) { return ProgramFile(app, "QM.hlp"); }
-
 bool ParseSwitches(AppContext& app, std::string& line) {
   const SwitchReading r = ReadSwitches(line);
   line = r.folder_text;
   switch (r.kind) {
-    case StartSwitch::kHelp: ShowStartHelp(app); return false;
+    case StartSwitch::kHelp: ShowHelp(app, kHelpTopicContents); return false;
     case StartSwitch::kNoExtras: app.runtime |= kRtNoStartupExtras; break;
     case StartSwitch::kPostUpdate: FinishUpdate(app); break;
     case StartSwitch::kNone: break;

@@ -22,9 +22,8 @@ bool DecideInstance(AppContext& app, std::string& argument, int show);
 // command line W is only restored. False when W could not take a folder (reported).
 bool HandOver(AppContext& app, HWND w, bool command_line_empty, int show);
 
-// A file in the program folder, and the help file there.
+// A file in the program folder.
 std::string ProgramFile(const AppContext& app, const char* name);
-std::string HelpFile(const AppContext& app);
 
 // Number of the drive kind of the instance root: 2 removable, 3 fixed, 4 network, 5 CD-ROM,
 // 6 RAM disk, 10 network path without a drive letter.

@@ -105,15 +105,19 @@ int IndexIconFile(const std::vector<uint8_t>& image, const std::string& path) {
   return index;
 }
 
-bool LoadSystemImageLists(AppContext& app, IconSet& icons) {
+HIMAGELIST ShellSystemImageList(const std::string& folder, UINT size) {
+  SHFILEINFOA info = {};
+  return reinterpret_cast<HIMAGELIST>(
+      SHGetFileInfoA(folder.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | size));
+}
+
+bool LoadSystemImageLists(AppContext& app, IconSet& icons, SystemImageListQuery query) {
   const struct { UINT size; HIMAGELIST* list; int location; } lists[] = {
       {SHGFI_LARGEICON, &icons.large, kLocLargeImageList},
       {SHGFI_SMALLICON, &icons.small, kLocSmallImageList}};
   for (const auto& l : lists) {
-    SHFILEINFOA info = {};
     SetLastError(0);
-    *l.list = reinterpret_cast<HIMAGELIST>(SHGetFileInfoA(
-        app.program_folder.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | l.size));
+    *l.list = query(app.program_folder, l.size);
     if (!*l.list) {
       ErrorBox(app, IDS_IMAGE_LIST_FAILED, l.location, GetLastError());
       return false;
@@ -153,8 +157,10 @@ void FreeIcons(IconSet& icons) {
   ScopedIcon* owned[] = {&icons.program_large,       &icons.program_small,
                          &icons.computer_small,      &icons.recycle_empty_large,
                          &icons.recycle_empty_small, &icons.recycle_full_large,
-                         &icons.recycle_full_small,  &icons.tray};
+                         &icons.recycle_full_small,  &icons.tray,
+                         &icons.window_drive};
   for (ScopedIcon* i : owned) i->Reset(nullptr);
+  icons.window_drive_index = -1;
   icons.arc.Clear();
   icons.types.Clear();
   icons.large = icons.small = nullptr;

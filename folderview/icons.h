@@ -53,6 +53,9 @@ struct IconSet {
   ScopedIcon computer_small;                // the shell's "My Computer"
   ScopedIcon recycle_empty_large, recycle_empty_small, recycle_full_large, recycle_full_small;
   ScopedIcon tray;  // "qmtray.ico" beside the program, else the program's small icon
+  // With Union on: the current drive's small icon, which the main window shows as its own.
+  ScopedIcon window_drive;
+  int window_drive_index = -1;
 
   int folder_index = -1;  // the generic folder icon
   std::string folder_type_name;
@@ -73,9 +76,14 @@ int ShellIconIndex(const std::string& path);
 // again. -1 when the file cannot be written or the shell gives no index.
 int IndexIconFile(const std::vector<uint8_t>& image, const std::string& path);
 
+// The shell's system image list of a folder, large or small (SHGFI_LARGEICON, SHGFI_SMALLICON).
+using SystemImageListQuery = HIMAGELIST (*)(const std::string& folder, UINT size);
+HIMAGELIST ShellSystemImageList(const std::string& folder, UINT size);
+
 // The system image lists of the program's folder. Failing to get either is reported (message
 // 137 with location 26 or 27) and returns false: the program cannot go on without them.
-bool LoadSystemImageLists(AppContext& app, IconSet& icons);
+bool LoadSystemImageLists(AppContext& app, IconSet& icons,
+                          SystemImageListQuery query = ShellSystemImageList);
 // The program, computer, recycle bin and tray icons, the generic folder and placeholder indices
 // and the folder type name. Needs the settings folder.
 void LoadFixedIcons(const AppContext& app, IconSet& icons);
@@ -89,8 +97,7 @@ std::string IconScratchFolder(const AppContext& app);
 // (message 137, location 29) and returns false.
 bool LoadArchiveIcons(AppContext& app, IconSet& icons, uint32_t flag2,
                       const ArcIconColour (&colours)[kArcColourSets]);
-// The 16x16 padlock of locked tabs: the program's icon resource, else the drawn one. The caller
-// destroys it.
+// The 16x16 padlock of locked tabs (icon resource 242). The caller destroys it.
 HICON LoadLockIcon(HINSTANCE instance);
 // The ascending and descending header arrows in the button face colour.
 void LoadSortArrows(const AppContext& app, IconSet& icons);

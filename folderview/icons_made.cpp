@@ -2,24 +2,12 @@
 // image list.
 #include "core/app_context.h"
 #include "folderview/icons.h"
-#include "folderview/portable/icon_file.h"
 #include "folderview/portable/path_parts.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
 
 namespace qm {
 namespace {
-
-// An icon handle straight from an icon file image (its first image), for icons that have no
-// resource.
-HICON IconFromFileImage(const std::vector<uint8_t>& file, int size) {
-  std::vector<IconImageView> images;
-  if (!ParseIconFile(file.data(), file.size(), &images)) return nullptr;
-  std::vector<uint8_t> bits(file.begin() + images[0].offset,
-                            file.begin() + images[0].offset + images[0].length);
-  return CreateIconFromResourceEx(bits.data(), static_cast<DWORD>(bits.size()), TRUE, 0x00030000,
-                                  size, size, LR_DEFAULTCOLOR);
-}
 
 // Appends a copy of a system list icon; keeps the positions of the list when there is none by
 // putting the fallback icon there instead.
@@ -61,9 +49,8 @@ std::string ArchiveIconFolder(const AppContext& app, IconSet& icons, bool* made)
 }  // namespace
 
 HICON LoadLockIcon(HINSTANCE instance) {
-  HICON lock = static_cast<HICON>(
+  return static_cast<HICON>(
       LoadImageA(instance, MAKEINTRESOURCEA(IDI_LOCK), IMAGE_ICON, 16, 16, 0));
-  return lock ? lock : IconFromFileImage(LockIconImage(), 16);
 }
 
 bool LoadArchiveIcons(AppContext& app, IconSet& icons, uint32_t flag2,

@@ -152,6 +152,12 @@ DriveName StatusBar::UpdateDrivePart(const std::string& root, const std::string&
   return drive;
 }
 
+HICON StatusBar::CopyDriveIcon() const {
+  return (system_small_ && drive_icon_ >= 0)
+             ? ImageList_GetIcon(system_small_, drive_icon_, ILD_TRANSPARENT)
+             : nullptr;
+}
+
 void StatusBar::UpdateFreeSpacePart(const std::string& root, const OptionWords& words) {
   ULARGE_INTEGER available, total, free;
   if (!GetDiskFreeSpaceExA(root.c_str(), &available, &total, &free)) {

@@ -68,8 +68,13 @@ class StatusBar {
   // be read.
   void UpdateFreeSpacePart(const std::string& root, const OptionWords& words);
 
+  // A copy of the drive part's icon (the caller destroys it); none before the first drive.
+  HICON CopyDriveIcon() const;
+  int drive_icon_index() const { return drive_icon_; }
+
   // While suppressed, no text or icon of the bar changes.
   void set_suppressed(bool on) { suppressed_ = on; }
+  bool suppressed() const { return suppressed_; }
 
   // The parent's WM_DRAWITEM for this bar; false when the item is not one of its parts.
   bool DrawItem(const DRAWITEMSTRUCT& item) const;

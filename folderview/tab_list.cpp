@@ -120,7 +120,9 @@ HWND CreateServiceList(AppContext& app, HWND service) {
 bool LoadListIcons(AppContext& app) {
   TabViews& views = app.tab_views;
   if (views.icons_loaded) return true;
-  if (!LoadSystemImageLists(app, views.icons)) return false;
+  // Normally taken at the very start already (the start ends without them).
+  if ((!views.icons.large || !views.icons.small) && !LoadSystemImageLists(app, views.icons))
+    return false;
   LoadFixedIcons(app, views.icons);
   LoadSortArrows(app, views.icons);
   views.icons_loaded = true;

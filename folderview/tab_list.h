@@ -209,6 +209,9 @@ void ApplyColumns(AppContext& app, TabView& view);
 // Widths and order back from the control.
 void ReadColumns(TabView& view);
 void AutoSizeColumns(TabView& view);
+// Details view only, and not while the columns size themselves: the widths and order of the
+// default view (the ListStyle setting).
+void ResetColumns(AppContext& app, TabView& view);
 
 // Unicode mode: the lists are UTF-16 controls and every text is converted before it goes to them.
 bool ListsUseUnicode(const AppContext& app);

@@ -9,6 +9,7 @@
 #include "folderview/portable/path_parts.h"
 #include "folderview/portable/status_texts.h"
 #include "folderview/status_bar.h"
+#include "folderview/status_bar_drive.h"
 #include "folderview/system_code_page.h"
 #include "folderview/tab_list_rows.h"
 #include "tabs/portable/tab_set.h"
@@ -277,7 +278,7 @@ void RefreshStatusBar(AppContext& app, TabView& view) {
   bar->SetPartText(kPartSize, texts.size);
   const std::string root = RootWithBackslash(view.items.folder());
   if (!root.empty()) {
-    bar->UpdateDrivePart(root, app.server_name);
+    ShowCurrentDrive(app, *bar, root);
     bar->UpdateFreeSpacePart(root, status.words);
   }
 }

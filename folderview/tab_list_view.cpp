@@ -239,6 +239,16 @@ void AutoSizeColumns(TabView& view) {
   view.columns_sized = true;
 }
 
+void ResetColumns(AppContext& app, TabView& view) {
+  if (view.view.style != kStyleDetails || (app.settings.flag4 & kFlag4AutoColumnWidth)) return;
+  const ViewStyle defaults = DefaultView(app);
+  for (int c = 0; c < kColumnCount; ++c) {
+    view.view.widths[c] = defaults.widths[c];
+    view.view.order[c] = defaults.order[c];
+  }
+  ApplyColumns(app, view);
+}
+
 void TakeDefaultViewMode(AppContext& app, uint32_t style) {
   if (!IsViewModeStyle(style)) return;
   ViewStyle defaults = DefaultView(app);

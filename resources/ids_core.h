@@ -3,6 +3,9 @@
 
 #define IDI_PROGRAM 131
 #define IDI_PROGRAM_SMALL 140
+// The window icons of the one window for all drives (Union).
+#define IDI_ALL_DRIVES 224
+#define IDI_ALL_DRIVES_SMALL 226
 
 #define IDS_PRODUCT_NAME 103
 #define IDS_CLASS_FORMAT 109

@@ -6,6 +6,7 @@
 
 // String table entries of the tabs subsystem, under their fixed numbers.
 #define IDS_BROWSE_FOLDER_TITLE 131      // folder browser from up at a share and the drives
+#define IDS_TIMER_FAILED 138
 #define IDS_FOLDER_ACCESS_FAILED 139
 #define IDS_NEW_TAB_FOLDER_PROMPT 146
 #define IDS_BROWSE_NETWORK_TITLE 201

@@ -5,3 +5,4 @@
 #include "resources/ids_folderview.h"
 #include "resources/ids_tabs.h"
 #include "resources/ids_commands.h"
+#include "resources/ids_shell.h"

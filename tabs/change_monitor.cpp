@@ -5,6 +5,8 @@
 #include "folderview/listing.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/system_code_page.h"
+#include "resources/resource_ids.h"
+#include "settings/message_box.h"
 #include "tabs/portable/tab_set.h"
 #include "tabs/tab_worker.h"
 
@@ -19,10 +21,12 @@ bool Signalled(HANDLE handle) {
   return handle && handle != INVALID_HANDLE_VALUE && WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
 }
 
-bool SetMonitorTimer(AppContext& app, UINT period) {
+constexpr int kLocMonitorTimer = 8;
+
+bool SetMonitorTimer(AppContext& app, UINT period, TimerSetter set_timer = SetTimer) {
   TabViews& views = app.tab_views;
   if (!views.timer_window) return false;
-  if (!SetTimer(views.timer_window, kTimerChangeMonitor, period, nullptr)) return false;
+  if (!set_timer(views.timer_window, kTimerChangeMonitor, period, nullptr)) return false;
   views.monitor_period = period;
   return true;
 }
@@ -92,7 +96,7 @@ bool IsNetworkPath(const char* path) {
   return !root.empty() && GetDriveTypeA(root.c_str()) == DRIVE_REMOTE;
 }
 
-bool StartMonitoring(AppContext& app, HWND timer_window) {
+bool StartMonitoring(AppContext& app, HWND timer_window, TimerSetter set_timer) {
   TabViews& views = app.tab_views;
   views.timer_window = timer_window;
   views.root_change.Reset();
@@ -106,7 +110,13 @@ bool StartMonitoring(AppContext& app, HWND timer_window) {
       period = kMonitorPeriodMs;
     }
   }
-  return SetMonitorTimer(app, period);
+  return SetMonitorTimer(app, period, set_timer);
+}
+
+bool StartMonitoringAtStart(AppContext& app, HWND timer_window, TimerSetter set_timer) {
+  if (StartMonitoring(app, timer_window, set_timer)) return true;
+  ErrorBox(app, IDS_TIMER_FAILED, kLocMonitorTimer, GetLastError());
+  return false;
 }
 
 void StopMonitoring(AppContext& app) {

@@ -24,9 +24,16 @@ constexpr DWORD kRootFallbackFilter =
 // Flag3 bit 10: network paths refresh by themselves.
 constexpr uint32_t kFlag3NetworkRefresh = 1u << 10;
 
+// How timer 500 is set: the platform's SetTimer, or a test's own.
+using TimerSetter = UINT_PTR(WINAPI*)(HWND, UINT_PTR, UINT, TIMERPROC);
+
 // The shared root notification (none for a network instance or root) and timer 500 on
-// `timer_window`. False (with the system error recorded) when the timer cannot be set.
-bool StartMonitoring(AppContext& app, HWND timer_window);
+// `timer_window`. False (with the system error left in GetLastError) when the timer cannot be
+// set.
+bool StartMonitoring(AppContext& app, HWND timer_window, TimerSetter set_timer = SetTimer);
+// The same at start-up, where a timer that cannot be set is reported (message 138, location 8)
+// and false ends the start: without it no list would follow its folder.
+bool StartMonitoringAtStart(AppContext& app, HWND timer_window, TimerSetter set_timer = SetTimer);
 void StopMonitoring(AppContext& app);
 
 // Gives the tab its change handle: its own notification, else the shared one, else none (polled).

@@ -21,7 +21,7 @@ UINT MoveWithoutStaleBits(HWND w, int x, int y) {
   return (r.left != x || r.top != y) ? SWP_NOCOPYBITS : 0;
 }
 
-void ConnectTabViews(AppContext& app, HWND main_window) {
+bool ConnectTabViews(AppContext& app, HWND main_window) {
   TabViews& views = app.tab_views;
   views.tabs = &app.tabs.set;
   views.service_window = app.tabs.service_window;
@@ -39,7 +39,7 @@ void ConnectTabViews(AppContext& app, HWND main_window) {
   hooks.status_bar = [a] { return &a->tabs.status_bar; };
   LoadSavedFilter(app);
   LoadListIcons(app);
-  StartMonitoring(app, main_window);
+  return StartMonitoringAtStart(app, main_window);
 }
 
 HWND CreateTabListWindow(AppContext& app, Tab& tab) {

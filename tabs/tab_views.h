@@ -12,8 +12,8 @@ struct AppContext;
 
 // Hands the tab lists the tab set, the service window and the main window's side of a
 // completed listing, loads the list icons and starts watching for changes (timer 500 on
-// `main_window`).
-void ConnectTabViews(AppContext& app, HWND main_window);
+// `main_window`). False, after the report, when the timer cannot be set.
+bool ConnectTabViews(AppContext& app, HWND main_window);
 // The (hidden) list window of the tab, made at its first call; null on failure.
 HWND CreateTabListWindow(AppContext& app, Tab& tab);
 // The tab's list with its rows and worker state, or a list window that belongs to no tab.

@@ -1,5 +1,7 @@
 // Draws the program icons (a folder with a quill) and writes them as .ico files:
-// qm131.ico (32x32 and 16x16) and qm140.ico (16x16 first); and the cursor shown while a tab is
+// qm131.ico (32x32 and 16x16) and qm140.ico (16x16 first); the window icons of the one window
+// for all drives, qm224.ico and qm226.ico (the same folder in front of a drive); the padlock of
+// locked tabs, qm242.ico (the program's own drawing of it); and the cursor shown while a tab is
 // dragged along the tab row, qm233.cur (an arrow carrying a tab). Built and run as part of the
 // build.
 #include <cmath>
@@ -8,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "folderview/portable/icon_templates.h"
 
 namespace {
 
@@ -43,6 +47,23 @@ std::vector<Rgba> Draw(int n) {
       double d = std::fabs((fx - 8) * dy - (fy - 26) * dx) / len;
       double width = t < 0.35 ? 0.9 : 0.9 + 3.2 * std::sin((t - 0.35) / 0.65 * 3.14159);
       if (d <= width) put(x, y, d <= 0.9 ? ink : vane);
+    }
+  return px;
+}
+
+// The program icon in front of a drive (a grey box with a green light) on the lower right: the
+// window that shows every drive.
+std::vector<Rgba> DrawAllDrives(int n) {
+  std::vector<Rgba> px = Draw(n);
+  const double s = n / 32.0;
+  const Rgba edge{60, 60, 60, 255}, body{190, 190, 190, 255}, light{40, 200, 60, 255};
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const double fx = (x + 0.5) / s, fy = (y + 0.5) / s;
+      if (fx < 14 || fx >= 31 || fy < 20 || fy >= 31) continue;
+      const bool border = fx < 15.5 || fx >= 29.5 || fy < 21.5 || fy >= 29.5;
+      const bool lamp = fx >= 25 && fx < 28 && fy >= 25 && fy < 27.5;
+      px[y * n + x] = border ? edge : lamp ? light : body;
     }
   return px;
 }
@@ -113,7 +134,9 @@ std::vector<uint8_t> BitmapImage(const std::vector<Rgba>& px, int n) {
   return img;
 }
 
-std::vector<uint8_t> IconImage(int n) { return BitmapImage(Draw(n), n); }
+std::vector<uint8_t> IconImage(int n, bool all_drives) {
+  return BitmapImage(all_drives ? DrawAllDrives(n) : Draw(n), n);
+}
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& out) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -140,9 +163,9 @@ std::vector<uint8_t> IconFile(const std::vector<std::vector<uint8_t>>& images,
   return out;
 }
 
-bool WriteIco(const std::string& path, const std::vector<int>& sizes) {
+bool WriteIco(const std::string& path, const std::vector<int>& sizes, bool all_drives = false) {
   std::vector<std::vector<uint8_t>> images;
-  for (int n : sizes) images.push_back(IconImage(n));
+  for (int n : sizes) images.push_back(IconImage(n, all_drives));
   return WriteFile(path, IconFile(images, sizes, false, 0, 0));
 }
 
@@ -156,6 +179,9 @@ int main(int argc, char** argv) {
   if (argc < 2) { std::fprintf(stderr, "usage: make_icons OUTDIR\n"); return 2; }
   const std::string dir = argv[1];
   bool ok = WriteIco(dir + "/qm131.ico", {32, 16}) && WriteIco(dir + "/qm140.ico", {16, 32}) &&
+            WriteIco(dir + "/qm224.ico", {32, 16}, true) &&
+            WriteIco(dir + "/qm226.ico", {16, 32}, true) &&
+            WriteFile(dir + "/qm242.ico", qm::LockIconImage()) &&
             WriteTabDragCursor(dir + "/qm233.cur");
   return ok ? 0 : 1;
 }

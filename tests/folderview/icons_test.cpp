@@ -10,8 +10,11 @@
 
 #include "core/app_context.h"
 #include "folderview/portable/icon_file.h"
+#include "resources/resource_ids.h"
+#include "settings/message_box.h"
 #include "tests/folderview/temp_folder.h"
 #include "tests/portable/folderview/sjis.h"
+#include "tests/settings/dialog_answerer.h"
 
 namespace {
 
@@ -302,6 +305,85 @@ TEST_F(IconsTest, ArchiveTypesAndProbesThatCannotBeMade) {
       {1, 0x800 | qm::kFlag2KeepShellArcIcons, lzh.icon}};
   for (const auto& i : icons)
     EXPECT_EQ(qm::CachedFileIcon(icons_, lzh, i.kind, i.flag2), i.want) << i.kind << " " << i.flag2;
+}
+
+}  // namespace
+
+namespace {
+
+// The shell never refuses its image lists here; these stand in for a shell that does.
+HIMAGELIST NoLargeList(const std::string& folder, UINT size) {
+  if (size == SHGFI_LARGEICON) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return qm::ShellSystemImageList(folder, size);
+}
+HIMAGELIST NoSmallList(const std::string& folder, UINT size) {
+  if (size == SHGFI_SMALLICON) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return qm::ShellSystemImageList(folder, size);
+}
+
+TEST(Icons, AMissingSystemImageListIsReportedWithItsLocationAndFails) {
+  const struct {
+    const char* what;
+    qm::SystemImageListQuery query;
+    int location;
+  } cases[] = {{"large icons", NoLargeList, 26}, {"small icons", NoSmallList, 27}};
+  qmtest::TempFolder program("icons_fail");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    qm::AppContext app;
+    app.instance = GetModuleHandleA(nullptr);
+    app.program_folder = program.path();
+    qm::IconSet icons;
+    const std::string title = qm::ErrorTitle(ERROR_INVALID_PARAMETER, c.location);
+    qmtest::DialogAnswerer answers({{title, {IDOK}, nullptr}});
+    EXPECT_FALSE(qm::LoadSystemImageLists(app, icons, c.query));
+    ASSERT_TRUE(answers.Done());
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].title, title);
+    EXPECT_EQ(answers.seen[0].texts.rfind(Sj("イメージリストの取得に失敗しました。"), 0), 0u)
+        << answers.seen[0].texts;
+  }
+}
+
+HICON ResourceIcon(int id, int size) {
+  return static_cast<HICON>(
+      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, 0));
+}
+
+TEST(Icons, TheWindowFrameAndPadlockIconsAreResourcesOfTheProgram) {
+  const struct { int id; int size; } icons[] = {
+      {IDI_ALL_DRIVES, 32}, {IDI_ALL_DRIVES, 16}, {IDI_ALL_DRIVES_SMALL, 16},
+      {IDI_ALL_DRIVES_SMALL, 32}, {IDI_LOCK, 16}};
+  for (const auto& i : icons) {
+    HICON icon = ResourceIcon(i.id, i.size);
+    EXPECT_NE(icon, nullptr) << i.id << " at " << i.size;
+    if (icon) DestroyIcon(icon);
+  }
+  // The padlock is the program's drawing of it, and what locked tabs show.
+  HICON lock = ResourceIcon(IDI_LOCK, 16);
+  ASSERT_NE(lock, nullptr);
+  Canvas drawn;
+  DrawIconEx(drawn.dc(), 0, 0, lock, 16, 16, 0, nullptr, DI_NORMAL);
+  DestroyIcon(lock);
+  ExpectDrawnAsFile(drawn, qm::LockIconImage(), {8, 9}, "resource 242");
+  // The window for all drives is told apart from the program's own icon.
+  Canvas own, all_drives;
+  HICON a = ResourceIcon(IDI_PROGRAM_SMALL, 16), b = ResourceIcon(IDI_ALL_DRIVES_SMALL, 16);
+  ASSERT_TRUE(a && b);
+  DrawIconEx(own.dc(), 0, 0, a, 16, 16, 0, nullptr, DI_NORMAL);
+  DrawIconEx(all_drives.dc(), 0, 0, b, 16, 16, 0, nullptr, DI_NORMAL);
+  DestroyIcon(a);
+  DestroyIcon(b);
+  int differing = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) differing += own.At(x, y) != all_drives.At(x, y);
+  EXPECT_GT(differing, 20);
 }
 
 }  // namespace

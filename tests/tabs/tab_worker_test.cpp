@@ -6,8 +6,11 @@
 
 #include <algorithm>
 
+#include "settings/message_box.h"
 #include "tabs/change_monitor.h"
 #include "tests/folderview/tab_list_fixture.h"
+#include "tests/portable/folderview/sjis.h"
+#include "tests/settings/dialog_answerer.h"
 
 namespace {
 
@@ -101,6 +104,38 @@ TEST(TabWorker, NoTabNoWorker) {
   tab.archive_kind = 2;  // archive contents are read by their own worker
   EXPECT_FALSE(qm::StartWorker(host.app(), *view, qm::kWorkerRefresh));
   EXPECT_EQ(host.app().tab_views.running_listings, 0);
+}
+
+}  // namespace
+
+namespace {
+
+UINT_PTR WINAPI TimerThatFails(HWND, UINT_PTR, UINT, TIMERPROC) {
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return 0;
+}
+
+// A timer that cannot be set cannot be produced on these machines; the setter stands in for it.
+TEST(TabWorker, ATimerThatCannotBeSetAtTheStartIsReportedAndEndsIt) {
+  TempFolder folder("tabworker_timer");
+  ListHost host;
+  host.app().instance_root = folder.path();
+  {
+    qmtest::DialogAnswerer answers(
+        {{qm::ErrorTitle(ERROR_NOT_ENOUGH_MEMORY, 8), {IDOK}, nullptr}});
+    EXPECT_FALSE(qm::StartMonitoringAtStart(host.app(), host.window(), TimerThatFails));
+    ASSERT_TRUE(answers.Done());
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].title, qm::ErrorTitle(ERROR_NOT_ENOUGH_MEMORY, 8));
+    EXPECT_EQ(answers.seen[0].texts.rfind(qmtest::Sj("タイマーの設定に失敗しました。"), 0), 0u)
+        << answers.seen[0].texts;
+  }
+  // With a timer that works the start goes on, without a word.
+  qmtest::DialogAnswerer none({{"(no dialog)", {}, nullptr}});
+  EXPECT_TRUE(qm::StartMonitoringAtStart(host.app(), host.window()));
+  EXPECT_FALSE(none.Done(1000));
+  EXPECT_TRUE(none.seen.empty());
+  qm::StopMonitoring(host.app());
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "shell/help.h"
+
+#include "core/app_context.h"
+#include "core/startup.h"
+#include "resources/resource_ids.h"
+#include "settings/message_box.h"
+
+namespace qm {
+namespace {
+
+constexpr int kLocRunFailed = 1;
+
+// The home page (string 148) + "help/" + the topic + ".html".
+std::string HelpPageAddress(unsigned topic) {
+  return LoadText(IDS_HOME_PAGE) + "help/" + std::to_string(topic) + ".html";
+}
+
+std::string HelpFile(const AppContext& app) {
+  return ProgramFile(app, "QM.hlp");
+}
+
+}  // namespace
+
+bool ShowHelp(AppContext& app, unsigned topic) {
+  const std::string file = HelpFile(app);
+  if (app.shell.file_exists(file) && app.shell.show_help_topic(app.main_window, file, topic))
+    return true;
+  const std::string page = HelpPageAddress(topic);
+  SetLastError(0);
+  if (app.shell.open_document(page) > 32) return true;
+  ErrorBox(app, IDS_RUN_FAILED, page, kLocRunFailed, GetLastError());
+  return false;
+}
+
+void CloseHelp(AppContext& app) {
+  const std::string file = HelpFile(app);
+  if (app.shell.file_exists(file)) app.shell.quit_help(app.main_window, file);
+}
+
+}  // namespace qm
