@@ -35,6 +35,10 @@ enum RuntimeFlag : uint32_t {
   kRtFinalSave = 1u << 15,
   kRtClosed = 1u << 16,  // the close sequence has run to its end; later WM_DESTROYs do nothing
   kRtDragDrop = 1u << 17,  // an item drag and drop is under way (no tab can be dragged then)
+  kRtNetworkDrive = 1u << 18,  // the instance root is on a drive letter of a remote drive
+  // Items are arriving in a tab (moved tabs, drops, navigation in place): its refreshes select
+  // the rows they add.
+  kRtForcedRefresh = 1u << 19,
 };
 
 struct AppContext {

@@ -102,6 +102,19 @@ int DriveKindOf(const std::string& root) {
   }
 }
 
+void SetInstanceRoot(AppContext& app, const std::string& root) {
+  app.instance_root = root;
+  app.drive_kind = DriveKindOf(root);
+  app.runtime &= ~(kRtNetworkInstance | kRtNetworkDrive);
+  app.server_name.clear();
+  if (IsUncPath(root)) {
+    app.runtime |= kRtNetworkInstance;
+    app.server_name = ServerNameOf(SystemCodePage(), root);
+  } else if (app.drive_kind == 4) {
+    app.runtime |= kRtNetworkDrive;
+  }
+}
+
 bool DecideInstance(AppContext& app, std::string& argument, int show) {
   const CodePage& cp = SystemCodePage();
   const FileSystemQueries fs;
@@ -135,12 +148,8 @@ bool DecideInstance(AppContext& app, std::string& argument, int show) {
   if (!IsFolderOrArchive(fs, current)) return false;
   const std::string root = InstanceRootOf(cp, current);
   if (root.empty() || !fs.IsFolder(root)) return false;
-  app.instance_root = root;
-  const bool network = IsUncPath(root);
-  if (network) {
-    app.runtime |= kRtNetworkInstance;
-    app.server_name = ServerNameOf(cp, root);
-  }
+  SetInstanceRoot(app, root);
+  const bool network = (app.runtime & kRtNetworkInstance) != 0;
   TrimTrailingBackslashes(cp, current);
   app.current_folder = current;
 
@@ -175,7 +184,6 @@ bool DecideInstance(AppContext& app, std::string& argument, int show) {
       WaitForWindowEnd(w);
     }
   }
-  app.drive_kind = DriveKindOf(root);
   return true;
 }
 

@@ -35,4 +35,8 @@ std::string HelpFile(const AppContext& app);
 // 6 RAM disk, 10 network path without a drive letter.
 int DriveKindOf(const std::string& root);
 
+// Makes `root` the instance root with what follows from it: the drive kind, the network
+// instance flag and server name of a network path, the network drive flag of a remote drive.
+void SetInstanceRoot(AppContext& app, const std::string& root);
+
 }  // namespace qm

@@ -12,6 +12,7 @@
 #include "settings/message_box.h"
 #include "settings/settings_store.h"
 #include "tabs/address_bar.h"
+#include "tabs/change_monitor.h"
 #include "tabs/filter_command.h"
 #include "tabs/navigate.h"
 #include "tabs/panes_window.h"
@@ -204,7 +205,11 @@ bool NavigateCurrentTab(AppContext& app, const std::string& path) {
   TabSet& set = app.tabs.set;
   Tab* tab = set.current();
   if (!tab) return false;
-  if (tab->worker_running) return set.DeferNavigation(tab->id, path);
+  if (tab->worker_running) {
+    // Monitoring holds off until the worker reports and the waiting navigation runs.
+    app.runtime |= kRtPendingNavigation;
+    return set.DeferNavigation(tab->id, path);
+  }
   app.runtime |= kRtTabOperation;
   const std::string old_path = tab->path;
   const std::string old_inner = tab->inner_path;
@@ -213,6 +218,7 @@ bool NavigateCurrentTab(AppContext& app, const std::string& path) {
   tab->path = path;
   tab->inner_path.clear();
   tab->archive_kind = 0;
+  app.runtime = (app.runtime & ~kRtTabOperation) | kRtForcedRefresh;
   HWND list = CreateTabListWindow(app, *tab);
   bool ok = list != nullptr;
   if (!ok) {
@@ -225,7 +231,7 @@ bool NavigateCurrentTab(AppContext& app, const std::string& path) {
       if (list != old_list) DestroyTabListWindow(app, list);
     }
   }
-  app.runtime &= ~kRtTabOperation;
+  app.runtime &= ~kRtForcedRefresh;
   if (!ok) {
     tab->path = old_path;
     tab->inner_path = old_inner;
@@ -363,6 +369,7 @@ void ActivateSelected(AppContext& app) {
   if (!tab) return;
   DropReplacedList(app, tab->id);
   app.current_folder = tab->path;
+  FollowCurrentRoot(app, tab->path);
   SelectTabRowItem(app, set.current_position());
   HWND list = ListOf(app, tab->id);
   if (list && GetForegroundWindow() == app.main_window) SetFocus(list);
