@@ -28,6 +28,7 @@ TEST(InstanceClose, AStartMeetingAClosingInstanceOpensItsFolderInAWindowOfItsOwn
   // went away and before its process ends.
   Process& second = box.Start(Quoted(wanted));
   PostMessageA(old_main, WM_CLOSE, 0, 0);
+  const DWORD asked = GetTickCount();
   QM_STEP(box, WaitExit(first, kStartLimit, nullptr), "the closing instance ends");
   HWND shown = nullptr;
   QM_STEP(box, WaitUntil([&] {
@@ -36,6 +37,8 @@ TEST(InstanceClose, AStartMeetingAClosingInstanceOpensItsFolderInAWindowOfItsOwn
                    ShowsTab(shown, "wanted");
           }, kStartLimit),
           "a window shows the folder of the second start");
+  std::printf("second start shows its folder %lu ms after the first was asked to close\n",
+              static_cast<unsigned long>(GetTickCount() - asked));
   EXPECT_EQ(ProcessOf(shown), second.pid) << "the second start became the instance";
   CloseAndExpectCleanEnd(box, second, shown);
 }
