@@ -127,4 +127,30 @@ TEST(ChangeMonitor, WhileItemsArriveARefreshSelectsTheRowsItAdds) {
   }
 }
 
+// A navigation asked for while the tab's worker runs waits for it, and the checks hold off
+// meanwhile; the wait must end even when the tab is closed before its worker reports.
+TEST(ChangeMonitor, AWaitingNavigationEndsWithItsWorkerEvenWhenTheTabCloses) {
+  const struct {
+    const char* label;
+    bool close_tab;
+  } cases[] = {{"the tab stays", false}, {"the tab closes while its worker runs", true}};
+  for (const auto& c : cases) {
+    TempFolder folder("monitor_waiting");
+    for (int i = 0; i < 300; ++i) WriteFileBytes(folder.path() + "\\f" + std::to_string(i), 0);
+    ListHost host;
+    qm::AppContext& app = host.app();
+    qm::Tab& tab = host.tabs().Append(folder.path());
+    qm::TabView* view = qm::CreateTabView(app, host.window(), tab);
+    ASSERT_NE(view, nullptr) << c.label;
+    const uint32_t id = view->tab_id;
+    ASSERT_TRUE(qm::StartWorker(app, *view, qm::kWorkerList)) << c.label;
+    host.tabs().DeferNavigation(id, folder.path());
+    app.runtime |= qm::kRtPendingNavigation;
+    if (c.close_tab) qm::DestroyTabView(app, id);
+    EXPECT_TRUE(host.PumpUntil([&] { return !(app.runtime & qm::kRtPendingNavigation); }))
+        << c.label;
+    EXPECT_EQ(host.tabs().pending_navigation_tab(), 0u) << c.label;
+  }
+}
+
 }  // namespace
