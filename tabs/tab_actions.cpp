@@ -133,16 +133,24 @@ bool RouteToOtherInstance(AppContext& app, const std::string& path, const std::s
     w = FindInstanceWindow(app.instance, DriveKey(root[0]));
   }
   const bool bare_drive = IsBareDrive(path) || IsLocalRoot(path);
-  if (!w) {
+  auto start_instance = [&] {
     std::string argument = bare_drive ? path.substr(0, 2) : "\"" + path + "\"";
     if (app.tabs.set.empty()) argument = "/n " + argument;
     const std::string program = ProgramPath();
     ShellExecuteA(nullptr, "open", program.c_str(), argument.c_str(), nullptr, SW_SHOWNORMAL);
+  };
+  if (!w) {
+    start_instance();
   } else if (!bare_drive) {
-    if (PassText(w, UM_OPEN_FOLDER, path)) {
+    LRESULT answer = 0;
+    const bool passed = PassText(w, UM_OPEN_FOLDER, path, &answer);
+    if (passed && answer == kOpenFolderTaken) {
       if (IsIconic(w)) SendMessageA(w, WM_SYSCOMMAND, SC_RESTORE, 0);
       SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
       SetForegroundWindow(w);
+    } else if (passed || !IsWindow(w)) {
+      // That instance is closing: a new one serves the folder once the old one is gone.
+      start_instance();
     } else {
       ErrorBox(app, IDS_INSTANCE_TALK_FAILED, kLocationPassToInstance, GetLastError());
     }

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "core/messages.h"
+
 namespace {
 
 using namespace qmt;
@@ -41,6 +43,38 @@ TEST(InstanceClose, AStartMeetingAClosingInstanceOpensItsFolderInAWindowOfItsOwn
               static_cast<unsigned long>(GetTickCount() - asked));
   EXPECT_EQ(ProcessOf(shown), second.pid) << "the second start became the instance";
   CloseAndExpectCleanEnd(box, second, shown);
+}
+
+// A folder of another drive opened from a tab goes to that drive's window; when that window is
+// closing, a new window of that drive must serve it.
+TEST(InstanceClose, AFolderForAClosingDriveWindowStartsThatDrivesWindowAgain) {
+  Sandbox box("instance_close_route");
+  PrepareDriveWindow(box, "");
+  const std::string c_root = "C:\\qm_e2e_close_route";
+  RemoveTree(c_root);
+  CreateDirectoryA(c_root.c_str(), nullptr);
+  const std::string wanted = c_root + "\\wanted";
+  CreateDirectoryA(wanted.c_str(), nullptr);
+  HWND z = StartShowing(box, Quoted(box.MakeDir("on z")));
+  QM_STEP(box, z != nullptr, "drive Z window");
+  box.Start(Quoted(c_root));
+  HWND old_c = WaitWindow("QMClassWindowC", "", kStartLimit);
+  QM_STEP(box, old_c && WaitUntil([&] { return IsWindowVisible(old_c) != 0; }, kStartLimit),
+          "drive C window shows");
+  PostMessageA(old_c, WM_CLOSE, 0, 0);
+  QM_STEP(box, WaitUntil([&] { return !IsWindowVisible(old_c); }, kStepLimit),
+          "drive C window is closing");
+  QM_STEP(box, SendCarriedText(z, qm::UM_OPEN_FOLDER, wanted), "the folder reaches Z");
+  HWND c = nullptr;
+  QM_STEP(box, WaitUntil([&] {
+            c = WaitWindow("QMClassWindowC", "", 0);
+            return c && c != old_c && IsWindowVisible(c) && ShowsTab(c, "wanted");
+          }, kStartLimit),
+          "a new drive C window shows the folder");
+  EXPECT_TRUE(ShowsTab(z, "on z") && !ShowsTab(z, "wanted")) << "Z keeps only its own tab";
+  CloseDriveWindow(box, c);
+  CloseDriveWindow(box, z);
+  RemoveTree(c_root);
 }
 
 // How long the process lives on after its window went away (printed, never asserted: speed is
