@@ -36,7 +36,10 @@ enum RuntimeFlag : uint32_t {
   kRtFinalSave = 1u << 15,
   kRtClosed = 1u << 16,  // the close sequence has run to its end; later WM_DESTROYs do nothing
   kRtDragDrop = 1u << 17,  // an item drag and drop is under way (no tab can be dragged then)
-  kRtCurrentDriveRemote = 1u << 18,  // the status bar's drive is a remote (network) drive
+  kRtNetworkDrive = 1u << 18,  // the root (the current drive in Union mode) is a remote drive letter
+  // Items are arriving in a tab (moved tabs, drops, navigation in place): its refreshes select
+  // the rows they add.
+  kRtForcedRefresh = 1u << 19,
 };
 
 struct AppContext {

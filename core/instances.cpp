@@ -24,11 +24,15 @@ HWND CreateCarrier(HWND target) {
 
 }  // namespace
 
-bool PassText(HWND target, UINT msg, const std::string& text) {
+bool PassText(HWND target, UINT msg, const std::string& text, LRESULT* answer) {
+  if (answer) *answer = 0;
   HWND carrier = CreateCarrier(target);
   if (!carrier) return false;
   const bool titled = SetWindowTextA(carrier, text.c_str()) != 0;
-  if (titled) SendMessageA(target, msg, 0, reinterpret_cast<LPARAM>(carrier));
+  if (titled) {
+    const LRESULT r = SendMessageA(target, msg, 0, reinterpret_cast<LPARAM>(carrier));
+    if (answer) *answer = r;
+  }
   DestroyWindow(carrier);
   return titled;
 }

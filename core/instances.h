@@ -16,8 +16,8 @@ constexpr int kCarrierLastId = 16488;
 constexpr int kCarriedTextBuffer = 520;  // texts arrive cut to 519 characters
 
 // Delivers `text` to `target` with `msg` (wParam 0, lParam the carrier window). False when no
-// carrier could be created or titled.
-bool PassText(HWND target, UINT msg, const std::string& text);
+// carrier could be created or titled. `answer`, when given, receives the target's answer.
+bool PassText(HWND target, UINT msg, const std::string& text, LRESULT* answer = nullptr);
 // Asks `target` for a text with UM_GET_ROOT (wParam 1: its root, 0: its server name). Returns the
 // length read, 0 on failure.
 size_t FetchText(HWND target, WPARAM wp, std::string* out);

@@ -19,14 +19,18 @@ AppContext* ContextOf(HWND hwnd) {
   return reinterpret_cast<AppContext*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
 }
 
-void OnOpenFolder(AppContext& app, HWND hwnd, LPARAM carrier) {
+// A closing instance would queue the folder and never open it: it refuses, and the sender
+// serves the folder itself once this instance is gone.
+LRESULT OnOpenFolder(AppContext& app, HWND hwnd, LPARAM carrier) {
+  if (app.runtime & kRtClosing) return 0;
   std::string folder = ReadCarriedText(carrier);
   if (folder.empty()) {
     ErrorBox(app, IDS_INSTANCE_TALK_FAILED, kLocationReceive, GetLastError());
-    return;
+    return kOpenFolderTaken;  // nothing to serve, and the failure has been shown
   }
   if (app.open_queue.Add(std::move(folder)))
     SetTimer(hwnd, kTimerOpenQueue, kOpenQueuePeriodMs, nullptr);
+  return kOpenFolderTaken;
 }
 
 void OnOpenQueueTick(AppContext& app, HWND hwnd) {
@@ -103,7 +107,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       AfterSysCommand(*app, wp);
       return r;
     }
-    case UM_OPEN_FOLDER: OnOpenFolder(*app, hwnd, lp); return 0;
+    case UM_OPEN_FOLDER: return OnOpenFolder(*app, hwnd, lp);
     case UM_GET_ROOT: OnGetRoot(*app, wp, lp); return 0;
     case UM_IS_LEAD: return (app->runtime & kRtLeadInstance) ? 1 : 0;
     case UM_TAKE_LEAD: return TakeLead(*app);

@@ -4,6 +4,7 @@
 
 #include "commands/command_ids.h"
 #include "commands/command_list.h"
+#include "core/instances.h"
 #include "core/main_window_children.h"
 #include "core/main_window_broadcasts.h"
 #include "core/main_window_commands.h"
@@ -13,6 +14,7 @@
 #include "folderview/tab_list.h"
 #include "settings/settings_store.h"
 #include "tabs/address_bar.h"
+#include "tabs/change_monitor.h"
 #include "tabs/panes_window.h"
 #include "tabs/tab_actions.h"
 #include "tabs/tab_menu.h"
@@ -70,8 +72,18 @@ void OnMainSize(AppContext& app, int width, int height) {
 }
 
 void OnMainActivate(AppContext& app, WPARAM state) {
-  if (LOWORD(state) == WA_INACTIVE || (app.runtime & (kRtClosing | kRtCreatingWindow))) return;
-  if (app.settings.flag4 & kFlag4AlwaysOnTop) SetTopmost(app.main_window, true);
+  if (LOWORD(state) == WA_INACTIVE) {
+    OnMainWindowActivation(app, false);
+    return;
+  }
+  if (app.runtime & (kRtClosing | kRtCreatingWindow)) return;
+  OnMainWindowActivation(app, true);
+  // Another program may have put itself above every window: all instances take the top again.
+  if (app.settings.flag4 & kFlag4AlwaysOnTop) {
+    SetTopmost(app.main_window, true);
+    ForEachInstance(app, app.main_window, UM_SET_FLAG4, 0,
+                    static_cast<LPARAM>(app.settings.flag4), kModeBroadcast);
+  }
   if (HWND list = CurrentList(app)) SetFocus(list);
   UpdateTitle(app);
 }

@@ -7,6 +7,9 @@ namespace qm {
 
 // Between instances.
 constexpr UINT UM_OPEN_FOLDER = WM_APP + 100;         // lParam: carrier window, title = folder
+// UM_OPEN_FOLDER's answer when the folder was taken; a closing instance (or one already gone)
+// answers 0, and the sender must then serve the folder itself.
+constexpr LRESULT kOpenFolderTaken = 1;
 constexpr UINT UM_GET_ROOT = WM_APP + 101;            // wParam 1 root, 0 server; lParam carrier
 constexpr UINT UM_DROP_EVENT = WM_APP + 102;
 constexpr UINT UM_SET_SETTINGS_PLACE = WM_APP + 104;

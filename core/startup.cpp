@@ -26,6 +26,14 @@ namespace {
 constexpr int kLocationHandOver = 2;
 constexpr int kFindWindowTries = 101;
 constexpr DWORD kFindWindowPauseMs = 100;
+// A closing instance still waits for its workers and saves its state; it rarely needs more
+// than a few seconds, and past this limit this process starts beside it anyway.
+constexpr int kClosingInstanceTries = 300;
+constexpr DWORD kClosingInstancePauseMs = 100;
+
+void WaitForWindowEnd(HWND w) {
+  for (int i = 0; i < kClosingInstanceTries && IsWindow(w); ++i) Sleep(kClosingInstancePauseMs);
+}
 
 void FinishUpdate(const AppContext& app) {
   const std::string notes = ProgramFile(app, "update.htm");
@@ -86,6 +94,19 @@ int DriveKindOf(const std::string& root) {
   }
 }
 
+void SetInstanceRoot(AppContext& app, const std::string& root) {
+  app.instance_root = root;
+  app.drive_kind = DriveKindOf(root);
+  app.runtime &= ~(kRtNetworkInstance | kRtNetworkDrive);
+  app.server_name.clear();
+  if (IsUncPath(root)) {
+    app.runtime |= kRtNetworkInstance;
+    app.server_name = ServerNameOf(SystemCodePage(), root);
+  } else if (app.drive_kind == 4) {
+    app.runtime |= kRtNetworkDrive;
+  }
+}
+
 bool DecideInstance(AppContext& app, std::string& argument, int show) {
   const CodePage& cp = SystemCodePage();
   const FileSystemQueries fs;
@@ -119,12 +140,8 @@ bool DecideInstance(AppContext& app, std::string& argument, int show) {
   if (!IsFolderOrArchive(fs, current)) return false;
   const std::string root = InstanceRootOf(cp, current);
   if (root.empty() || !fs.IsFolder(root)) return false;
-  app.instance_root = root;
-  const bool network = IsUncPath(root);
-  if (network) {
-    app.runtime |= kRtNetworkInstance;
-    app.server_name = ServerNameOf(cp, root);
-  }
+  SetInstanceRoot(app, root);
+  const bool network = (app.runtime & kRtNetworkInstance) != 0;
   TrimTrailingBackslashes(cp, current);
   app.current_folder = current;
 
@@ -153,33 +170,43 @@ bool DecideInstance(AppContext& app, std::string& argument, int show) {
       }
     }
     if (w) {
-      HandOver(app, w, command_line_empty, show);
-      return false;
+      if (HandOver(app, w, command_line_empty, show) != HandOverResult::kRefused) return false;
+      // The instance is on its way out: once its window is gone its work folder is too, and
+      // this process becomes the instance.
+      WaitForWindowEnd(w);
     }
   }
-  app.drive_kind = DriveKindOf(root);
   return true;
 }
 
-bool HandOver(AppContext& app, HWND w, bool command_line_empty, int show) {
-  app.mutex.Reset();
-  app.owns_mutex = false;
+HandOverResult HandOver(AppContext& app, HWND w, bool command_line_empty, int show) {
+  auto let_go = [&] {
+    app.mutex.Reset();
+    app.owns_mutex = false;
+  };
   if (command_line_empty) {
+    let_go();
     if (IsIconic(w)) SendMessageA(w, WM_SYSCOMMAND, SC_RESTORE, 0);
-    return true;
+    return HandOverResult::kDone;
   }
   for (const std::string& folder : app.start_list) {
-    if (!PassText(w, UM_OPEN_FOLDER, folder)) {
+    LRESULT answer = 0;
+    const bool passed = PassText(w, UM_OPEN_FOLDER, folder, &answer);
+    // A window that went away meanwhile could not take anything either.
+    if (!IsWindow(w) || (passed && answer != kOpenFolderTaken)) return HandOverResult::kRefused;
+    if (!passed) {
+      let_go();
       ErrorBox(app, IDS_INSTANCE_TALK_FAILED, kLocationHandOver, GetLastError());
-      return false;
+      return HandOverResult::kFailed;
     }
   }
+  let_go();
   if (show == SW_SHOWMAXIMIZED) SendMessageA(w, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   else if (show == SW_SHOWMINNOACTIVE) SendMessageA(w, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   else if (IsIconic(w)) SendMessageA(w, WM_SYSCOMMAND, SC_RESTORE, 0);
   SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
   SetForegroundWindow(w);
-  return true;
+  return HandOverResult::kDone;
 }
 
 }  // namespace qm

@@ -9,9 +9,9 @@ void ShowCurrentDrive(AppContext& app, StatusBar& bar, const std::string& root) 
   if (bar.suppressed()) return;
   const DriveName drive = bar.UpdateDrivePart(root, app.server_name);
   if (drive.type == kDriveRemote)
-    app.runtime |= kRtCurrentDriveRemote;
+    app.runtime |= kRtNetworkDrive;
   else
-    app.runtime &= ~kRtCurrentDriveRemote;
+    app.runtime &= ~kRtNetworkDrive;
   if (!(app.runtime & kRtUnion) || !app.main_window) return;
   IconSet& icons = app.tab_views.icons;
   if (bar.drive_icon_index() == icons.window_drive_index && icons.window_drive.get()) return;

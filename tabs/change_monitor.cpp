@@ -2,6 +2,8 @@
 
 #include "core/app_context.h"
 #include "core/messages.h"
+#include "core/portable/instance_rules.h"
+#include "core/startup.h"
 #include "folderview/listing.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/system_code_page.h"
@@ -37,10 +39,15 @@ std::string DriveRootOf(const std::string& path) {
   return root;
 }
 
+// A network instance or a root on a remote drive: no notifications, polling every 5 s.
+bool NetworkBased(const AppContext& app) {
+  return (app.runtime & (kRtNetworkInstance | kRtNetworkDrive)) != 0;
+}
+
 // A tab on the network: with Union on its own path decides, otherwise the instance does.
 bool TabOnNetwork(const AppContext& app, const std::string& path) {
   if (app.runtime & kRtUnion) return IsNetworkPath(path.c_str());
-  return (app.runtime & kRtNetworkInstance) || IsNetworkPath(app.instance_root.c_str());
+  return NetworkBased(app);
 }
 
 bool FolderWriteTime(const std::string& path, FILETIME* written) {
@@ -100,10 +107,8 @@ bool StartMonitoring(AppContext& app, HWND timer_window, TimerSetter set_timer) 
   TabViews& views = app.tab_views;
   views.timer_window = timer_window;
   views.root_change.Reset();
-  const bool network =
-      (app.runtime & kRtNetworkInstance) || IsNetworkPath(app.instance_root.c_str());
   UINT period = kPollPeriodMs;
-  if (!network && !app.instance_root.empty()) {
+  if (!NetworkBased(app) && !app.instance_root.empty()) {
     HANDLE handle = Notification(app.instance_root, true, kWatchFilter);
     if (handle != INVALID_HANDLE_VALUE) {
       views.root_change.Reset(handle);
@@ -164,7 +169,7 @@ void OnMonitorTimer(AppContext& app) {
     app.runtime &= ~kRtTabDrag;
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
   }
-  if ((app.runtime & kRtNetworkInstance) && !(app.settings.flag3 & kFlag3NetworkRefresh)) return;
+  if (NetworkBased(app) && !(app.settings.flag3 & kFlag3NetworkRefresh)) return;
   TabViews& views = app.tab_views;
   TabSet* tabs = views.tabs;
 
@@ -191,6 +196,21 @@ void OnMonitorTimer(AppContext& app) {
     if (!tab) continue;
     if (TabView* view = views.Find(tab->id)) CheckTab(app, *view, *tab);
   }
+}
+
+bool FollowCurrentRoot(AppContext& app, const std::string& folder) {
+  const bool union_on = (app.runtime & kRtUnion) != 0;
+  if (!union_on && !(app.runtime & kRtNetworkInstance)) return false;
+  const std::string root = InstanceRootOf(SystemCodePage(), folder);
+  if (root.empty() || lstrcmpiA(root.c_str(), app.instance_root.c_str()) == 0) return false;
+  if (!union_on) {
+    app.instance_root = root;  // another share of the same server
+    return true;
+  }
+  StopMonitoring(app);
+  SetInstanceRoot(app, root);
+  StartMonitoring(app, app.tab_views.timer_window);
+  return true;
 }
 
 void OnMainWindowActivation(AppContext& app, bool active) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 namespace qm {
 
@@ -43,6 +44,11 @@ void UnwatchTab(TabView& view);
 
 // Timer 500.
 void OnMonitorTimer(AppContext& app);
+
+// The current tab moved to `folder`. With Union on (or in a network instance) a folder outside
+// the instance root makes its root the instance root; with Union on the network flags and the
+// root's monitoring follow. True when the root changed.
+bool FollowCurrentRoot(AppContext& app, const std::string& folder);
 
 // The main window became active (true) or inactive. Without a root notification the timer only
 // runs while the window is active, and activation refreshes the current tab.

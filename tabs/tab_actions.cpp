@@ -13,6 +13,7 @@
 #include "settings/message_box.h"
 #include "settings/settings_store.h"
 #include "tabs/address_bar.h"
+#include "tabs/change_monitor.h"
 #include "tabs/filter_command.h"
 #include "tabs/navigate.h"
 #include "tabs/panes_window.h"
@@ -134,16 +135,24 @@ bool RouteToOtherInstance(AppContext& app, const std::string& path, const std::s
     w = FindInstanceWindow(app.instance, DriveKey(root[0]));
   }
   const bool bare_drive = IsBareDrive(path) || IsLocalRoot(path);
-  if (!w) {
+  auto start_instance = [&] {
     std::string argument = bare_drive ? path.substr(0, 2) : "\"" + path + "\"";
     if (app.tabs.set.empty()) argument = "/n " + argument;
     const std::string program = ProgramPath();
     ShellExecuteA(nullptr, "open", program.c_str(), argument.c_str(), nullptr, SW_SHOWNORMAL);
+  };
+  if (!w) {
+    start_instance();
   } else if (!bare_drive) {
-    if (PassText(w, UM_OPEN_FOLDER, path)) {
+    LRESULT answer = 0;
+    const bool passed = PassText(w, UM_OPEN_FOLDER, path, &answer);
+    if (passed && answer == kOpenFolderTaken) {
       if (IsIconic(w)) SendMessageA(w, WM_SYSCOMMAND, SC_RESTORE, 0);
       SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
       SetForegroundWindow(w);
+    } else if (passed || !IsWindow(w)) {
+      // That instance is closing: a new one serves the folder once the old one is gone.
+      start_instance();
     } else {
       ErrorBox(app, IDS_INSTANCE_TALK_FAILED, kLocationPassToInstance, GetLastError());
     }
@@ -206,7 +215,11 @@ bool NavigateCurrentTab(AppContext& app, const std::string& path) {
   TabSet& set = app.tabs.set;
   Tab* tab = set.current();
   if (!tab) return false;
-  if (tab->worker_running) return set.DeferNavigation(tab->id, path);
+  if (tab->worker_running) {
+    // Monitoring holds off until the worker reports and the waiting navigation runs.
+    app.runtime |= kRtPendingNavigation;
+    return set.DeferNavigation(tab->id, path);
+  }
   app.runtime |= kRtTabOperation;
   const std::string old_path = tab->path;
   const std::string old_inner = tab->inner_path;
@@ -215,6 +228,7 @@ bool NavigateCurrentTab(AppContext& app, const std::string& path) {
   tab->path = path;
   tab->inner_path.clear();
   tab->archive_kind = 0;
+  app.runtime = (app.runtime & ~kRtTabOperation) | kRtForcedRefresh;
   HWND list = CreateTabListWindow(app, *tab);
   bool ok = list != nullptr;
   if (!ok) {
@@ -227,7 +241,7 @@ bool NavigateCurrentTab(AppContext& app, const std::string& path) {
       if (list != old_list) DestroyTabListWindow(app, list);
     }
   }
-  app.runtime &= ~kRtTabOperation;
+  app.runtime &= ~kRtForcedRefresh;
   if (!ok) {
     tab->path = old_path;
     tab->inner_path = old_inner;
@@ -382,6 +396,7 @@ void ActivateSelected(AppContext& app) {
   if (!tab) return;
   DropReplacedList(app, tab->id);
   app.current_folder = tab->path;
+  FollowCurrentRoot(app, tab->path);
   SelectTabRowItem(app, set.current_position());
   HWND list = ListOf(app, tab->id);
   if (list && GetForegroundWindow() == app.main_window) SetFocus(list);

@@ -125,6 +125,7 @@ bool StartWorker(AppContext& app, TabView& view, int kind) {
   if (!views.tabs || views.tabs->empty()) return false;
   Tab* tab = TabOf(app, view);
   if (!tab) return false;
+  if (kind == kWorkerRefresh && (app.runtime & kRtForcedRefresh)) kind = kWorkerRefreshSelect;
   if (view.worker.valid()) return false;
   if (tab->archive_kind) return false;  // archive contents are not listed by this worker yet
   const SettingsValues& s = app.settings;
@@ -175,6 +176,11 @@ void OnWorkerDone(AppContext& app, WPARAM kind_parameter, LPARAM tab_parameter) 
   TabView* view = views.Find(tab_id);
   if (!view) {
     FinishDetached(views, tab_id);
+    // A navigation waiting for a tab that was closed meanwhile has nowhere to go.
+    if (views.tabs && views.tabs->pending_navigation_tab() == tab_id) {
+      views.tabs->TakePendingNavigation();
+      app.runtime &= ~kRtPendingNavigation;
+    }
     return;
   }
   Tab* tab = TabOf(app, *view);

@@ -107,6 +107,10 @@ class TabSet {
   // (a later request replaces an earlier one).
   bool DeferNavigation(uint32_t id, std::string path);
   std::optional<std::pair<uint32_t, std::string>> TakePendingNavigation();
+  // The tab the pending navigation waits for; 0 when none waits.
+  uint32_t pending_navigation_tab() const {
+    return pending_navigation_ ? pending_navigation_->first : 0;
+  }
 
   // Closes the tab at pos; -1 closes nothing and re-activates the current tab. False when the
   // tab stays (refused, locked, or marked dead because its worker runs).

@@ -101,7 +101,7 @@ TEST(StatusBarDrive, TheProgramNotesANetworkDriveAndTheWindowForAllDrivesShowsIt
     else
       app.runtime &= ~qm::kRtUnion;
     qm::ShowCurrentDrive(app, frame.bar, s.root);
-    EXPECT_EQ((app.runtime & qm::kRtCurrentDriveRemote) != 0, s.remote);
+    EXPECT_EQ((app.runtime & qm::kRtNetworkDrive) != 0, s.remote);
     if (s.window_icon) {
       EXPECT_EQ(WindowSmallIcon(frame.window), *s.window_icon);
     } else {
@@ -111,7 +111,7 @@ TEST(StatusBarDrive, TheProgramNotesANetworkDriveAndTheWindowForAllDrivesShowsIt
   // While the bar is suppressed the note and the icon stay.
   frame.bar.set_suppressed(true);
   qm::ShowCurrentDrive(app, frame.bar, "Z:\\");
-  EXPECT_NE(app.runtime & qm::kRtCurrentDriveRemote, 0u);
+  EXPECT_NE(app.runtime & qm::kRtNetworkDrive, 0u);
   EXPECT_EQ(WindowSmallIcon(frame.window), network);
   frame.bar.set_suppressed(false);
 }
