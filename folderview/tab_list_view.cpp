@@ -301,6 +301,17 @@ void RenewListStyles(AppContext& app) {
     const uint32_t mask =
         kExGridLines | kExFullRowSelect | kExInfoTip | kExHeaderDragDrop | kExCheckBoxes;
     SendMessageA(view->list, LVM_SETEXTENDEDLISTVIEWSTYLE, mask, wanted & mask);
+    const bool boxes = (wanted & kExCheckBoxes) != 0;
+    if (boxes != view->checkboxes) {
+      // The rows answer the control's state images, so they must know about the boxes too.
+      // Ticks go with the boxes: boxes switched on again start empty, as the control's own do.
+      view->checkboxes = boxes;
+      if (!boxes)
+        for (size_t row = 0; row < view->items.count(); ++row)
+          view->items.ItemAt(row).marks &= ~kItemTicked;
+      CollectViewSelection(*view);
+      RefreshStatusBar(app, *view);
+    }
     InvalidateRect(view->list, nullptr, TRUE);
   }
 }

@@ -67,6 +67,11 @@ bool MouseClick(POINT screen, bool right);
 bool MouseDrag(POINT from, POINT to);
 std::vector<std::string> StatusTexts(HWND status);
 
+// The format bits (HDF_*) of a list's header item; -1 when they cannot be read.
+int HeaderItemFormat(HWND list, int column);
+// A row's rectangle in the list's client coordinates (`part`: LVIR_BOUNDS, LVIR_ICON...).
+bool ListItemRect(HWND list, int row, int part, RECT* rect);
+
 bool PostCommand(HWND hwnd, unsigned command);
 // Sends `text` with message `msg` through a hidden child window whose title carries it.
 bool SendCarriedText(HWND target, UINT msg, const std::string& text);
