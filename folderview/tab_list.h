@@ -235,9 +235,13 @@ void ApplyListColours(AppContext& app, TabView& view, int role);
 void RefreshCommand(AppContext& app, TabView& view);
 
 // The open lists after a change of the hide options (`which`: the word that changed, Flag or
-// Flag3): rows now hidden go from every list at once; an option turned off reads every list
-// again, so that the entries now allowed come.
+// Flag3): rows now hidden go from every list at once, the selection staying on the rows that
+// remain; an option turned off reads every list again, so that the entries now allowed come.
 void ApplyHideOptionsToLists(AppContext& app, uint32_t old_word, uint32_t new_word, bool flag3);
+
+// The shortcut rows of every list show their names again, after hide shortcut extensions
+// changed: the rows stay as they are, only their name texts follow the option.
+void RenameShortcutRows(AppContext& app);
 
 // Parts 0 to 3 of the status bar from the view's rows and selection.
 void RefreshStatusBar(AppContext& app, TabView& view);

@@ -4,6 +4,7 @@
 #include "e2e_windows.h"
 
 #include "core/messages.h"
+#include "tests/shortcut_file.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -149,6 +150,101 @@ TEST(ListsOptions, CheckBoxesFromAnotherInstanceReachTheOpenLists) {
   SendMessageA(main, qm::UM_SET_FLAG4, 0, 0x10000000);
   EXPECT_TRUE(HasCheckBoxes(shown));
   EXPECT_EQ(StateImageOf(shown, 0), 1) << "the tick went with the boxes";
+  CloseDriveWindow(box, main);
+}
+
+// The middle of a row's name on the screen.
+POINT RowCentre(HWND list, int row) {
+  RECT label{};
+  ListItemRect(list, row, LVIR_LABEL, &label);
+  POINT at{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+  ClientToScreen(list, &at);
+  return at;
+}
+
+std::string CountText(HWND main) {
+  const auto parts = StatusTexts(StatusBarOf(main));
+  return parts.empty() ? std::string() : parts[0];
+}
+
+// Hiding shortcut extensions and showing them again renames the rows where they are: the
+// selection made with the mouse stays, and a file that appeared behind the program's back in a
+// tab it does not watch (a hidden tab) is not listed, as a new listing would.
+TEST(ListsOptions, ShortcutExtensionsRenameTheRowsInPlace) {
+  qmtest::Ole ole;
+  Sandbox box("lists_shortcut_names");
+  PrepareDriveWindow(box, "");
+  const std::string one = box.MakeDir("one");
+  const std::string two = box.MakeDir("two");
+  MakeFile(one + "\\a.txt", 1);
+  MakeFile(one + "\\b.txt", 2);
+  MakeFile(two + "\\c.txt", 3);
+  QM_STEP(box, qmtest::MakeShortcut(one + "\\link.lnk", one + "\\a.txt"), "shortcut");
+  QM_STEP(box, qmtest::MakeShortcut(two + "\\other.lnk", two + "\\c.txt"), "shortcut");
+  HWND main = StartShowing(box, Quoted(one) + " " + Quoted(two));
+  QM_STEP(box, main != nullptr, "window");
+  QM_STEP(box, WaitUntil([&] { return TabLists(main).size() == 2; }, kStepLimit), "two lists");
+  QM_STEP(box, NamesBecome(main, {"a.txt", "b.txt", "link.lnk"}), "rows" << DescribeRows(main));
+  HWND shown = ShownList(main);
+  HWND hidden = TabLists(main)[0] == shown ? TabLists(main)[1] : TabLists(main)[0];
+  QM_STEP(box, WaitUntil([&] { return NamesOf(hidden) == Names{"c.txt", "other.lnk"}; }, kStepLimit),
+          "the other tab's rows");
+  Sleep(GetDoubleClickTime() + 100);
+  QM_STEP(box, MouseClick(RowCentre(shown, 1), false), "click on b.txt");
+  QM_STEP(box, WaitUntil([&] { return ListSelectedRows(shown) == std::vector<int>{1}; }, kStepLimit),
+          "b.txt selected");
+  MakeFile(two + "\\new.txt", 4);
+
+  struct Step {
+    LPARAM flag;
+    Names shown, hidden;
+  };
+  const Step steps[] = {
+      {kFlagDefault | 0x8000000, {"a.txt", "b.txt", "link"}, {"c.txt", "other"}},
+      {kFlagDefault, {"a.txt", "b.txt", "link.lnk"}, {"c.txt", "other.lnk"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.flag);
+    SendMessageA(main, qm::UM_SET_FLAG, 0, step.flag);
+    QM_STEP(box, NamesBecome(main, step.shown), "shown rows" << DescribeRows(main));
+    EXPECT_EQ(ListSelectedRows(shown), std::vector<int>{1});
+    // Long enough for a listing of two rows to have been taken over.
+    Sleep(500);
+    EXPECT_EQ(NamesOf(hidden), step.hidden);
+    EXPECT_EQ(ListSelectedRows(shown), std::vector<int>{1});
+  }
+  CloseDriveWindow(box, main);
+}
+
+// Hide hidden switched on by another instance takes the hidden rows out at once; the rows that
+// stay keep their selection (made with a click and the select-and-next command) and the count follows.
+TEST(ListsOptions, HidingRowsKeepsTheSelectionOfTheRowsThatStay) {
+  Sandbox box("lists_hide_selection");
+  PrepareDriveWindow(box, "");
+  const std::string dir = box.MakeDir("shown");
+  MakeFile(dir + "\\a", 1);
+  MakeFile(dir + "\\b", 2, FILE_ATTRIBUTE_HIDDEN);
+  MakeFile(dir + "\\c", 3);
+  MakeFile(dir + "\\d", 4);
+  HWND main = StartShowing(box, Quoted(dir));
+  QM_STEP(box, main != nullptr, "window");
+  QM_STEP(box, NamesBecome(main, {"a", "b", "c", "d"}), "rows" << DescribeRows(main));
+  HWND list = ShownList(main);
+  Sleep(GetDoubleClickTime() + 100);
+  QM_STEP(box, MouseClick(RowCentre(list, 0), false), "click on a");
+  // "Select and move to the next item", three times: a, b and c.
+  for (int i = 0; i < 3; ++i) PostCommand(main, 40255);
+  QM_STEP(box, WaitUntil([&] { return ListSelectedRows(list) == std::vector<int>{0, 1, 2}; },
+                         kStepLimit),
+          "a to c selected");
+  QM_STEP(box, WaitUntil([&] { return CountText(main) == Ansi("3 個のオブジェクトを選択"); },
+                         kStepLimit),
+          "three selected: " << Utf8(CountText(main)));
+
+  SendMessageA(main, qm::UM_SET_FLAG, 0, kFlagDefault | 0x800);
+  QM_STEP(box, NamesBecome(main, {"a", "c", "d"}), "b hidden" << DescribeRows(main));
+  EXPECT_EQ(ListSelectedRows(list), (std::vector<int>{0, 1}));
+  EXPECT_EQ(CountText(main), Ansi("2 個のオブジェクトを選択"));
   CloseDriveWindow(box, main);
 }
 
