@@ -210,7 +210,9 @@ void ApplyColumns(AppContext& app, TabView& view);
 void ReadColumns(TabView& view);
 void AutoSizeColumns(TabView& view);
 
-// Unicode mode: the lists are UTF-16 controls and every text is converted before it goes to them.
+// Unicode mode, on NT-family systems only: the folders are read through the UTF-16 search, the
+// lists are UTF-16 controls (every text is converted before it goes to them) and names sort by
+// their UTF-16 spelling.
 bool ListsUseUnicode(const AppContext& app);
 // The service window's one list view child (ANSI, or UTF-16 in Unicode mode); its window
 // procedure is kept in list_proc. None on failure.

@@ -115,6 +115,8 @@ bool StartWorker(AppContext& app, TabView& view, int kind) {
   job->request.folder = tab->path;
   job->request.mode = kind;
   job->request.options = ListingOptions::FromWords(s.flag, s.flag3, s.flag5);
+  job->request.options.unicode = ListsUseUnicode(app);
+  job->request.wide_search = app.is_nt;
   const bool per_tab = job->request.options.per_tab_filter;
   if (kind != kWorkerList) {
     const bool is_current = views.tabs->current() == tab;

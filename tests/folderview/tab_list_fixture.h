@@ -54,6 +54,7 @@ class ListHost {
  public:
   ListHost() : app_(std::make_unique<qm::AppContext>()), settings_("tablist_settings") {
     app_->instance = GetModuleHandleA(nullptr);
+    app_->is_nt = (GetVersion() & 0x80000000u) == 0;  // as the start-up finds it
     char exe[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
     std::string folder = exe;
