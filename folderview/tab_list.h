@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/scoped_handle.h"
+#include "folderview/folder_icons.h"
 #include "folderview/icons.h"
 #include "folderview/portable/filter_mask.h"
 #include "folderview/portable/item_store.h"
@@ -140,6 +141,7 @@ struct TabViews {
 
   IconSet icons;
   bool icons_loaded = false;
+  FolderIconThread folder_icons;  // answers to the service window
   Filter filter;  // the application-wide masks
   FilterGate filter_gate;
 

@@ -171,6 +171,9 @@ class ListHost {
         case qm::UM_LOAD_ICON:
           qm::OnLoadIconRequest(app, wp, lp);
           return 0;
+        case qm::UM_FOLDER_ICON:
+          qm::OnFolderIconAnswer(app, lp);
+          return 0;
         case WM_TIMER:
           if (wp == qm::kTimerChangeMonitor) qm::OnMonitorTimer(app);
           return 0;
