@@ -33,10 +33,10 @@ FolderIconThread::~FolderIconThread() { Stop(); }
 
 DWORD WINAPI FolderIconThread::Main(void* parameter) {
   auto* self = static_cast<FolderIconThread*>(parameter);
-  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   MSG msg;
   PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // makes the queue the requests go to
   SetEvent(self->ready_.get());
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     if (msg.message != kAskFolderIcon) continue;
     std::unique_ptr<FolderIconAnswer> answer(reinterpret_cast<FolderIconAnswer*>(msg.lParam));

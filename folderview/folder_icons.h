@@ -23,8 +23,8 @@ struct FolderIconAnswer {
   uint32_t tab_id = 0;
   std::string folder;  // the tab's folder when asked: a tab that moved on drops the answer
   std::string name;
-  int icon = -1;        // in the system image list; -1: the shell gave none
-  uint32_t flags = 0;   // the overlay bits of the row (shortcut, shared, ghosted)
+  int icon = -1;       // in the system image list; -1: the shell gave none
+  uint32_t flags = 0;  // the overlay bits of the row (shortcut, shared, ghosted)
 };
 
 // The thread that asks the shell, one folder at a time, in the order asked.

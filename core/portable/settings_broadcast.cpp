@@ -11,7 +11,7 @@ ListRedo RedoOfChange(BroadcastWord word, uint32_t old_value, uint32_t new_value
   ListRedo redo;
   switch (word) {
     case BroadcastWord::kFlag:
-      redo.rename_shortcuts = (changed & kFlagShortcutExtBit) != 0;
+      redo.shortcut_names = (changed & kFlagShortcutExtBit) != 0;
       redo.resort = (changed & kFlagResortBit) != 0;
       redo.hide_options = (changed & kFlagHideBits) != 0;
       redo.open_caption = (changed & kFlagNewTabBit) != 0;

@@ -20,7 +20,8 @@ POINT HeaderCentre(HWND list, int column) {
   RECT header{};
   GetWindowRect(HeaderOf(list), &header);
   int left = header.left;
-  for (int c = 0; c < column; ++c) left += static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, c, 0));
+  for (int c = 0; c < column; ++c)
+    left += static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, c, 0));
   const int width = static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, column, 0));
   return POINT{left + width / 2, (header.top + header.bottom) / 2};
 }
@@ -187,11 +188,13 @@ TEST(ListsOptions, ShortcutExtensionsRenameTheRowsInPlace) {
   QM_STEP(box, NamesBecome(main, {"a.txt", "b.txt", "link.lnk"}), "rows" << DescribeRows(main));
   HWND shown = ShownList(main);
   HWND hidden = TabLists(main)[0] == shown ? TabLists(main)[1] : TabLists(main)[0];
-  QM_STEP(box, WaitUntil([&] { return NamesOf(hidden) == Names{"c.txt", "other.lnk"}; }, kStepLimit),
+  QM_STEP(box,
+          WaitUntil([&] { return NamesOf(hidden) == Names{"c.txt", "other.lnk"}; }, kStepLimit),
           "the other tab's rows");
   Sleep(GetDoubleClickTime() + 100);
   QM_STEP(box, MouseClick(RowCentre(shown, 1), false), "click on b.txt");
-  QM_STEP(box, WaitUntil([&] { return ListSelectedRows(shown) == std::vector<int>{1}; }, kStepLimit),
+  QM_STEP(box,
+          WaitUntil([&] { return ListSelectedRows(shown) == std::vector<int>{1}; }, kStepLimit),
           "b.txt selected");
   MakeFile(two + "\\new.txt", 4);
 
@@ -217,7 +220,8 @@ TEST(ListsOptions, ShortcutExtensionsRenameTheRowsInPlace) {
 }
 
 // Hide hidden switched on by another instance takes the hidden rows out at once; the rows that
-// stay keep their selection (made with a click and the select-and-next command) and the count follows.
+// stay keep their selection (made with a click and the select-and-next command), and the count
+// follows.
 TEST(ListsOptions, HidingRowsKeepsTheSelectionOfTheRowsThatStay) {
   Sandbox box("lists_hide_selection");
   PrepareDriveWindow(box, "");

@@ -401,7 +401,8 @@ TEST(TabListUnicode, TheWindows9xFamilyKeepsAnsiLists) {
   qm::TabView* view = host.Open(folder.path());
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(SendMessageW(view->list, CCM_GETUNICODEFORMAT, 0, 0));
-  EXPECT_EQ(ListHost::Names(view->list), (std::vector<std::string>{"a.txt", qmtest::Sj("資料.txt")}));
+  EXPECT_EQ(ListHost::Names(view->list),
+            (std::vector<std::string>{"a.txt", qmtest::Sj("資料.txt")}));
   EXPECT_TRUE(view->items.WideName(view->items.ItemAt(0)).empty());
 }
 
