@@ -1,6 +1,6 @@
 // The open lists of the running program as the user changes how they look: the size header under
-// the sort arrow, check boxes switched by another instance, folder icons of the shell, and the
-// hide options that act on the rows in place.
+// the sort arrow, check boxes switched by another instance, the hide options that act on the rows
+// in place, and the shell's own folder icons.
 #include "e2e_windows.h"
 
 #include "core/messages.h"
@@ -249,6 +249,33 @@ TEST(ListsOptions, HidingRowsKeepsTheSelectionOfTheRowsThatStay) {
   QM_STEP(box, NamesBecome(main, {"a", "c", "d"}), "b hidden" << DescribeRows(main));
   EXPECT_EQ(ListSelectedRows(list), (std::vector<int>{0, 1}));
   EXPECT_EQ(CountText(main), Ansi("2 個のオブジェクトを選択"));
+  CloseDriveWindow(box, main);
+}
+
+// A folder whose desktop.ini names an icon shows that icon in the running program; a plain folder
+// beside it keeps the shell's folder icon.
+TEST(ListsOptions, AFolderWithItsOwnIconShowsIt) {
+  Sandbox box("lists_folder_icons");
+  PrepareDriveWindow(box, "");
+  const std::string dir = box.MakeDir("shown");
+  const std::string custom = box.MakeDir("shown\\custom");
+  box.MakeDir("shown\\plain");
+  const std::string ini = custom + "\\desktop.ini";
+  const std::string icon_file = box.exe();
+  WritePrivateProfileStringA(".ShellClassInfo", "IconFile", icon_file.c_str(), ini.c_str());
+  WritePrivateProfileStringA(".ShellClassInfo", "IconIndex", "0", ini.c_str());
+  SetFileAttributesA(custom.c_str(), FILE_ATTRIBUTE_READONLY);
+  HWND main = StartShowing(box, Quoted(dir));
+  QM_STEP(box, main != nullptr, "window");
+  QM_STEP(box, NamesBecome(main, {"custom", "plain"}), "rows" << DescribeRows(main));
+  HWND list = ShownList(main);
+  QM_STEP(box, WaitUntil([&] {
+            const int own = ListItemImage(list, 0);
+            return own >= 0 && ListItemImage(list, 1) >= 0 && own != ListItemImage(list, 1);
+          }, kStepLimit),
+          "custom shows its own icon: " << ListItemImage(list, 0) << " against "
+                                        << ListItemImage(list, 1));
+  SetFileAttributesA(custom.c_str(), 0);
   CloseDriveWindow(box, main);
 }
 

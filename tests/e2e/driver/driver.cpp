@@ -351,6 +351,19 @@ bool ListItemRect(HWND list, int row, int part, RECT* rect) {
   return true;
 }
 
+int ListItemImage(HWND list, int row) {
+  RemoteBlock mem(list, sizeof(LVITEMA));
+  LVITEMA item{};
+  item.mask = LVIF_IMAGE;
+  item.iItem = row;
+  item.iImage = -1;
+  if (!mem.ok() || !mem.Write(0, &item, sizeof item) ||
+      !Send(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(mem.at(0))) ||
+      !mem.Read(0, &item, sizeof item))
+    return -1;
+  return item.iImage;
+}
+
 bool PostCommand(HWND hwnd, unsigned command) {
   return PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(command, 0), 0) != 0;
 }
