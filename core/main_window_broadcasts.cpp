@@ -28,8 +28,7 @@ void Applying(AppContext& app, Apply apply) {
 
 void ApplyListRedo(AppContext& app, const ListRedo& redo, BroadcastWord word, uint32_t old_value,
                    uint32_t new_value) {
-  if (redo.relist)
-    for (auto& view : app.tab_views.views) StartWorker(app, *view, kWorkerList);
+  if (redo.shortcut_names) RenameShortcutRows(app);
   if (redo.resort) SortAllTabs(app, 0, 0, false);
   if (redo.hide_options)
     ApplyHideOptionsToLists(app, old_value, new_value, word == BroadcastWord::kFlag3);

@@ -32,6 +32,10 @@ INT_PTR CALLBACK ServiceDialogProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
       if (auto* app = reinterpret_cast<AppContext*>(GetWindowLongPtrA(w, DWLP_USER)))
         OnLoadIconRequest(*app, wp, lp);
       return TRUE;
+    case UM_FOLDER_ICON:
+      if (auto* app = reinterpret_cast<AppContext*>(GetWindowLongPtrA(w, DWLP_USER)))
+        OnFolderIconAnswer(*app, lp);
+      return TRUE;
   }
   return FALSE;
 }

@@ -74,30 +74,35 @@ ListingStatus Enumerate(const ListingRequest& request, bool refresh, Sink sink) 
   const std::string pattern = JoinPath(request.folder, "*.*");
   ListingStatus status = ListingStatus::kListed;
   FolderEntry entry;
-  if (request.wide_search) {
+  const WideSearchCalls& wide = request.wide_calls ? *request.wide_calls : SystemWideSearch();
+  if (request.wide_search && wide.find_first && wide.find_next) {
     const std::wstring folder_w = Widened(request.folder);
     WIN32_FIND_DATAW found;
-    HANDLE h = FindFirstFileW(Widened(pattern).c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return status;
-    char name[kNameBuffer];
-    do {
-      if (Stopped(request, refresh, &status)) break;
-      if (!ToCodePage(found.cFileName, name, sizeof name)) {
-        if (!request.options.unicode || !ShortNameOf(folder_w, found, name, sizeof name)) continue;
-      }
-      entry.name = name;
-      if (IsDotEntry(entry.name) || !rule.Accepts(entry.name, found.dwFileAttributes)) continue;
-      entry.attributes = found.dwFileAttributes;
-      entry.size = Join64(found.nFileSizeHigh, found.nFileSizeLow);
-      entry.modified = Join64(found.ftLastWriteTime.dwHighDateTime,
-                              found.ftLastWriteTime.dwLowDateTime);
-      entry.wideName = request.options.unicode
-                           ? std::u16string_view(reinterpret_cast<const char16_t*>(found.cFileName))
-                           : std::u16string_view();
-      sink(entry);
-    } while (FindNextFileW(h, &found));
-    FindClose(h);
-    return status;
+    HANDLE h = wide.find_first(Widened(pattern).c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+      char name[kNameBuffer];
+      do {
+        if (Stopped(request, refresh, &status)) break;
+        if (!ToCodePage(found.cFileName, name, sizeof name)) {
+          if (!request.options.unicode || !ShortNameOf(folder_w, found, name, sizeof name))
+            continue;
+        }
+        entry.name = name;
+        if (IsDotEntry(entry.name) || !rule.Accepts(entry.name, found.dwFileAttributes)) continue;
+        entry.attributes = found.dwFileAttributes;
+        entry.size = Join64(found.nFileSizeHigh, found.nFileSizeLow);
+        entry.modified = Join64(found.ftLastWriteTime.dwHighDateTime,
+                                found.ftLastWriteTime.dwLowDateTime);
+        entry.wideName =
+            request.options.unicode
+                ? std::u16string_view(reinterpret_cast<const char16_t*>(found.cFileName))
+                : std::u16string_view();
+        sink(entry);
+      } while (wide.find_next(h, &found));
+      FindClose(h);
+      return status;
+    }
+    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return status;
   }
   WIN32_FIND_DATAA found;
   HANDLE h = FindFirstFileA(pattern.c_str(), &found);
@@ -119,6 +124,20 @@ ListingStatus Enumerate(const ListingRequest& request, bool refresh, Sink sink) 
 void Finish(ListingStatus status, ListingResult* result) { result->status = status; }
 
 }  // namespace
+
+const WideSearchCalls& SystemWideSearch() {
+  static const WideSearchCalls calls = [] {
+    WideSearchCalls found;
+    if (HMODULE kernel = GetModuleHandleA("kernel32.dll")) {
+      found.find_first = reinterpret_cast<decltype(found.find_first)>(
+          reinterpret_cast<void*>(GetProcAddress(kernel, "FindFirstFileW")));
+      found.find_next = reinterpret_cast<decltype(found.find_next)>(
+          reinterpret_cast<void*>(GetProcAddress(kernel, "FindNextFileW")));
+    }
+    return found;
+  }();
+  return calls;
+}
 
 bool IsListableFolder(const std::string& folder) {
   if (folder.empty() || folder.size() > kMaxListingPath) return false;

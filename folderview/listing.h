@@ -3,6 +3,8 @@
 // rows up to date and adds the entries that are not rows yet. Plain functions over a folder path,
 // the options and a row store; they never touch a window, so a tab's listing worker can run them
 // on its own thread.
+#include <windows.h>
+
 #include <atomic>
 #include <cstddef>
 #include <string>
@@ -23,6 +25,16 @@ struct ListingStop {
   const std::atomic<bool>* stop_all = nullptr;  // closing, or a new listing was asked for
   const std::atomic<bool>* closing = nullptr;   // the program is closing
 };
+
+// The UTF-16 folder search. The Windows 9x family exports these calls only as stubs that answer
+// ERROR_CALL_NOT_IMPLEMENTED, and older systems may not export them at all; either way a folder
+// is then searched through the ANSI calls.
+struct WideSearchCalls {
+  HANDLE(WINAPI* find_first)(LPCWSTR pattern, WIN32_FIND_DATAW* found) = nullptr;
+  BOOL(WINAPI* find_next)(HANDLE search, WIN32_FIND_DATAW* found) = nullptr;
+};
+// The system's own, looked up once in kernel32.
+const WideSearchCalls& SystemWideSearch();
 
 enum class ListingStatus {
   kListed,
@@ -49,6 +61,7 @@ struct ListingRequest {
   // best-fit guesses, so a name the code page cannot carry is recognised without asking the file
   // system again: in Unicode mode it is listed under its short name, otherwise left out.
   bool wide_search = true;
+  const WideSearchCalls* wide_calls = nullptr;  // none: SystemWideSearch()
   ListingStop stop;
 };
 

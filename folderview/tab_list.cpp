@@ -99,8 +99,10 @@ HWND CreateListControl(AppContext& app, HWND parent, DWORD style, int id, bool u
 }  // namespace
 
 bool ListsUseUnicode(const AppContext& app) {
-  return ListingOptions::FromWords(app.settings.flag, app.settings.flag3, app.settings.flag5)
-      .unicode;
+  // The Windows 9x family has no UTF-16 file calls or list controls worth the name.
+  return app.is_nt &&
+         ListingOptions::FromWords(app.settings.flag, app.settings.flag3, app.settings.flag5)
+             .unicode;
 }
 
 HWND CreateServiceList(AppContext& app, HWND service) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/scoped_handle.h"
+#include "folderview/folder_icons.h"
 #include "folderview/icons.h"
 #include "folderview/portable/filter_mask.h"
 #include "folderview/portable/item_store.h"
@@ -140,6 +141,7 @@ struct TabViews {
 
   IconSet icons;
   bool icons_loaded = false;
+  FolderIconThread folder_icons;  // answers to the service window
   Filter filter;  // the application-wide masks
   FilterGate filter_gate;
 
@@ -213,7 +215,9 @@ void AutoSizeColumns(TabView& view);
 // default view (the ListStyle setting).
 void ResetColumns(AppContext& app, TabView& view);
 
-// Unicode mode: the lists are UTF-16 controls and every text is converted before it goes to them.
+// Unicode mode, on NT-family systems only: the folders are read through the UTF-16 search, the
+// lists are UTF-16 controls (every text is converted before it goes to them) and names sort by
+// their UTF-16 spelling.
 bool ListsUseUnicode(const AppContext& app);
 // The service window's one list view child (ANSI, or UTF-16 in Unicode mode); its window
 // procedure is kept in list_proc. None on failure.
@@ -239,9 +243,13 @@ void ApplyListColours(AppContext& app, TabView& view, int role);
 void RefreshCommand(AppContext& app, TabView& view);
 
 // The open lists after a change of the hide options (`which`: the word that changed, Flag or
-// Flag3): rows now hidden go from every list at once; an option turned off reads every list
-// again, so that the entries now allowed come.
+// Flag3): rows now hidden go from every list at once, the selection staying on the rows that
+// remain; an option turned off reads every list again, so that the entries now allowed come.
 void ApplyHideOptionsToLists(AppContext& app, uint32_t old_word, uint32_t new_word, bool flag3);
+
+// The shortcut rows of every list show their names again, after hide shortcut extensions
+// changed: the rows stay as they are, only their name texts follow the option.
+void RenameShortcutRows(AppContext& app);
 
 // Parts 0 to 3 of the status bar from the view's rows and selection.
 void RefreshStatusBar(AppContext& app, TabView& view);

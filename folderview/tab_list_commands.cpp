@@ -26,12 +26,6 @@ enum ListCommand : unsigned {
   kCmdSelectAndNext = 40255,
 };
 
-const LVITEMA kNoSelection = [] {
-  LVITEMA item = {};
-  item.stateMask = LVIS_SELECTED;
-  return item;
-}();
-
 void SetRowState(HWND list, int row, UINT state, UINT mask) {
   LVITEMA item = {};
   item.stateMask = mask;
@@ -214,7 +208,11 @@ bool HandleListCommand(AppContext& app, unsigned command, bool from_list) {
 void ApplyHideOptionsToLists(AppContext& app, uint32_t old_word, uint32_t new_word, bool flag3) {
   TabViews& views = app.tab_views;
   std::vector<ItemStore*> stores;
-  for (auto& view : views.views) stores.push_back(&view->items);
+  std::vector<std::vector<std::string>> selected;
+  for (auto& view : views.views) {
+    stores.push_back(&view->items);
+    selected.push_back(SelectedNames(*view));
+  }
   std::unique_ptr<bool[]> lost(new bool[stores.size()]());
   const std::span<bool> lost_rows(lost.get(), stores.size());
   const HideChange change = ApplyHideOptions(old_word, new_word,
@@ -223,15 +221,23 @@ void ApplyHideOptionsToLists(AppContext& app, uint32_t old_word, uint32_t new_wo
   for (size_t i = 0; i < views.views.size(); ++i) {
     TabView& view = *views.views[i];
     if (lost[i]) {
-      // The control's marks are by row number and the rows moved: start the selection afresh.
-      SendMessageA(view.list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
-                   reinterpret_cast<LPARAM>(const_cast<LVITEMA*>(&kNoSelection)));
+      Reselect(view, selected[i]);
       SendMessageA(view.list, LVM_SETITEMCOUNT, view.items.count(), LVSICF_NOSCROLL);
       InvalidateRect(view.list, nullptr, TRUE);
       CollectViewSelection(view);
       RefreshStatusBar(app, view);
     }
     if (change.read_again) StartWorker(app, view, kWorkerRefresh);
+  }
+}
+
+void RenameShortcutRows(AppContext& app) {
+  for (auto& view : app.tab_views.views) {
+    ItemStore* store = &view->items;
+    RenameShortcutRows(std::span<ItemStore* const>(&store, 1));
+    // The names are produced when the control draws the rows; rows whose icon has not been
+    // produced yet do not know they are shortcuts, so the shown rows are all drawn again.
+    if (view->list) InvalidateRect(view->list, nullptr, FALSE);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "core/app_context.h"
 #include "core/file_queries.h"
 #include "core/messages.h"
+#include "folderview/folder_icons.h"
 #include "folderview/list_text.h"
 #include "folderview/listing_texts.h"
 #include "folderview/portable/listing_columns.h"
@@ -21,21 +22,8 @@
 namespace qm {
 namespace {
 
-constexpr uint32_t kOverlayFlags = kShellShortcut | kShellShared | kShellGhosted;
-
 std::string FullPathOf(const TabView& view, const FileItem& item) {
   return ItemFullPath(view.items, item);
-}
-
-// The shell's small icon of one file or folder, with its overlay attributes.
-int ShellIconOf(const std::string& path, uint32_t* shell_flags) {
-  SHFILEINFOA info = {};
-  if (!SHGetFileInfoA(path.c_str(), 0, &info, sizeof info,
-                      SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_ATTRIBUTES))
-    return -1;
-  // SFGAO_LINK, SFGAO_SHARE and SFGAO_HIDDEN are the overlay bits the rows keep.
-  *shell_flags = info.dwAttributes & kOverlayFlags;
-  return info.iIcon;
 }
 
 bool InBarList(const std::string& list, const std::string& upper_extension) {
@@ -135,11 +123,20 @@ bool ChooseIcon(AppContext& app, TabView& view, FileItem& item, bool per_file) {
   const SettingsValues& s = app.settings;
   const std::string name(view.items.Name(item));
   if (item.attributes & kAttrDirectory) {
-    // Folders show the generic folder icon with their overlay from their attributes. Asking the
-    // shell for one folder's own icon makes it read the whole parent folder: about 0.2 s per row
-    // in a folder of 100,000 entries, which would hold the first paint for seconds.
+    // The generic folder icon at once; outside archive contents and network folders the shell's
+    // own icon and overlays follow from the folder icon thread.
     item.iconIndex = icons.folder_index;
     item.shellFlags = EntryShellFlags(item.attributes, "");
+    if (view.network || !view.items.inner_path().empty()) return false;
+    TabViews& views = app.tab_views;
+    if (!views.folder_icons.Request(views.service_window, view.tab_id, view.items.folder(), name)) {
+      uint32_t flags = 0;
+      const int icon = ShellIconOf(FullPathOf(view, item), &flags);
+      if (icon >= 0) {
+        item.iconIndex = icon;
+        item.shellFlags = flags;
+      }
+    }
     return false;
   }
   const std::string extension = UpperExtension(SystemCodePage(), name);
@@ -369,6 +366,25 @@ std::vector<int> SelectedRows(HWND list) {
   while ((row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >= 0)
     rows.push_back(row);
   return rows;
+}
+
+std::vector<std::string> SelectedNames(const TabView& view) {
+  std::vector<std::string> names;
+  for (int row : SelectedRows(view.list))
+    if (static_cast<size_t>(row) < view.items.count())
+      names.emplace_back(view.items.Name(view.items.ItemAt(static_cast<size_t>(row))));
+  return names;
+}
+
+void Reselect(TabView& view, const std::vector<std::string>& names) {
+  LVITEMA state = {};
+  state.stateMask = LVIS_SELECTED;
+  SendMessageA(view.list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+  state.state = LVIS_SELECTED;
+  for (const std::string& name : names) {
+    const int row = view.items.FindItemByName(name);
+    if (row >= 0) SendMessageA(view.list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+  }
 }
 
 void CollectViewSelection(TabView& view) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "folderview/tab_list.h"
 
@@ -52,6 +53,11 @@ void FinishSort(AppContext& app, TabView& view);
 
 // The rows the control has selected, in row order.
 std::vector<int> SelectedRows(HWND list);
+// The control keeps its selection by row number, so when rows go the selection is carried by
+// the names it was on: the names of the selected rows, and the rows of those names selected again
+// (the others deselected).
+std::vector<std::string> SelectedNames(const TabView& view);
+void Reselect(TabView& view, const std::vector<std::string>& names);
 // The view of the current tab (of the active pane); none without tabs.
 TabView* CurrentView(AppContext& app);
 // The default view: ListStyle read over the built-in defaults.

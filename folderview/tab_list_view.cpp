@@ -63,6 +63,7 @@ SortOptions ListSortOptions(const AppContext& app) {
   SortOptions options = SortOptionsFromFlags(app.settings.flag, app.settings.flag6);
   options.full_width_digits = GetOEMCP() == 932;
   options.is_lead_byte = SystemCodePage().is_lead_byte;
+  options.wide_names = ListsUseUnicode(app);
   return options;
 }
 
@@ -71,6 +72,10 @@ std::vector<uint32_t> SortStoreRows(ItemStore& store, const SortOrder& order,
                                     const std::function<std::string(const FileItem&)>& type_of) {
   const uint32_t count = static_cast<uint32_t>(store.count());
   if (count < 2) return {};
+  // Rows read without the UTF-16 search (archive contents, a system without it) have no UTF-16
+  // names to sort by; every row has a name, so the first one tells.
+  SortOptions by = options;
+  if (by.wide_names && store.WideName(store.ItemAt(0)).empty()) by.wide_names = false;
   std::vector<std::string> types;
   if (order.column == kSortByType && type_of) {
     types.reserve(count);
@@ -83,7 +88,7 @@ std::vector<uint32_t> SortStoreRows(ItemStore& store, const SortOrder& order,
         if (!types.empty()) record.type_text = types[row];
         return record;
       },
-      order, options, SystemCollation());
+      order, by, SystemCollation());
   store.ApplyOrder(permutation);
   return permutation;
 }
@@ -311,6 +316,17 @@ void RenewListStyles(AppContext& app) {
     const uint32_t mask =
         kExGridLines | kExFullRowSelect | kExInfoTip | kExHeaderDragDrop | kExCheckBoxes;
     SendMessageA(view->list, LVM_SETEXTENDEDLISTVIEWSTYLE, mask, wanted & mask);
+    const bool boxes = (wanted & kExCheckBoxes) != 0;
+    if (boxes != view->checkboxes) {
+      // The rows answer the control's state images, so they must know about the boxes too.
+      // Ticks go with the boxes: boxes switched on again start empty, as the control's own do.
+      view->checkboxes = boxes;
+      if (!boxes)
+        for (size_t row = 0; row < view->items.count(); ++row)
+          view->items.ItemAt(row).marks &= ~kItemTicked;
+      CollectViewSelection(*view);
+      RefreshStatusBar(app, *view);
+    }
     InvalidateRect(view->list, nullptr, TRUE);
   }
 }

@@ -50,26 +50,6 @@ void SelectAdded(TabView& view, size_t added) {
   SendMessageA(view.list, LVM_ENSUREVISIBLE, view.items.count() - 1, FALSE);
 }
 
-// Rows move when rows go; the selection follows the names it was on.
-std::vector<std::string> SelectedNames(const TabView& view) {
-  std::vector<std::string> names;
-  for (int row : SelectedRows(view.list))
-    if (static_cast<size_t>(row) < view.items.count())
-      names.emplace_back(view.items.Name(view.items.ItemAt(static_cast<size_t>(row))));
-  return names;
-}
-
-void Reselect(TabView& view, const std::vector<std::string>& names) {
-  LVITEMA state = {};
-  state.stateMask = LVIS_SELECTED;
-  SendMessageA(view.list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
-  state.state = LVIS_SELECTED;
-  for (const std::string& name : names) {
-    const int row = view.items.FindItemByName(name);
-    if (row >= 0) SendMessageA(view.list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
-  }
-}
-
 void ShowRowCount(TabView& view, bool keep_scroll) {
   if (!view.list) return;
   SendMessageA(view.list, LVM_SETITEMCOUNT, view.items.count(),
@@ -136,6 +116,8 @@ bool StartWorker(AppContext& app, TabView& view, int kind) {
   job->request.folder = tab->path;
   job->request.mode = kind;
   job->request.options = ListingOptions::FromWords(s.flag, s.flag3, s.flag5);
+  job->request.options.unicode = ListsUseUnicode(app);
+  job->request.wide_search = app.is_nt;
   const bool per_tab = job->request.options.per_tab_filter;
   if (kind != kWorkerList) {
     const bool is_current = views.tabs->current() == tab;

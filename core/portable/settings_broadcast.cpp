@@ -11,7 +11,7 @@ ListRedo RedoOfChange(BroadcastWord word, uint32_t old_value, uint32_t new_value
   ListRedo redo;
   switch (word) {
     case BroadcastWord::kFlag:
-      redo.relist = (changed & kFlagRelistBit) != 0;
+      redo.shortcut_names = (changed & kFlagShortcutExtBit) != 0;
       redo.resort = (changed & kFlagResortBit) != 0;
       redo.hide_options = (changed & kFlagHideBits) != 0;
       redo.open_caption = (changed & kFlagNewTabBit) != 0;
@@ -32,8 +32,6 @@ ListRedo RedoOfChange(BroadcastWord word, uint32_t old_value, uint32_t new_value
       redo.list_styles = (changed & kFlag6ListStyleBits) != 0;
       break;
   }
-  // Rows read again from scratch already follow the new hide options.
-  if (redo.relist) redo.hide_options = false;
   return redo;
 }
 

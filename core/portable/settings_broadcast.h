@@ -14,7 +14,7 @@ enum class BroadcastWord { kFlag, kFlag3, kFlag4, kFlag5, kFlag6 };
 
 // Bits whose change asks for work beyond storing the word.
 constexpr uint32_t kFlagNewTabBit = 0x4;               // open in the current tab: 32880's caption
-constexpr uint32_t kFlagRelistBit = 0x8000000;          // shortcut extensions: rows renamed
+constexpr uint32_t kFlagShortcutExtBit = 0x8000000;    // shortcut extensions: rows renamed
 constexpr uint32_t kFlagResortBit = 0x20000000;         // folders on top
 constexpr uint32_t kFlagHideBits = 0x800 | 0x1000;      // hidden, system
 constexpr uint32_t kFlag3HideBits = 0x1;                // protected files
@@ -26,7 +26,7 @@ constexpr uint32_t kFlag5PerTabFilterBit = 0x10;
 constexpr uint32_t kFlag6ListStyleBits = 0x400000;      // no item tooltips
 
 struct ListRedo {
-  bool relist = false;           // every tab is read again from scratch
+  bool shortcut_names = false;   // the shortcut rows show their names again
   bool resort = false;           // every list is sorted again
   bool hide_options = false;     // rows now hidden go, or every list is read again
   bool list_styles = false;      // the lists' extended styles are set again

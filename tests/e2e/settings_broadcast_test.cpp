@@ -111,7 +111,7 @@ TEST(SettingsBroadcast, OptionWordsApplyTheirDifferences) {
   const Case cases[] = {
       {"", UM_SET_FLAG, 0x800, all, {"dir", "a", "b", "link.lnk"}, 0, 0, 0, "hide hidden files"},
       {"", UM_SET_FLAG, 0x8000000, all, {"dir", "a", "b", "h", "hs", "link"}, 0, 0, 0,
-       "shortcut extensions hidden: the tabs are read again"},
+       "shortcut extensions hidden: the rows are renamed"},
       {"ListStyle=LV_REPORT020120080120120080\r\n", UM_SET_FLAG, 0x20000000,
        {"link.lnk", "hs", "h", "b", "a", "dir"}, {"dir", "link.lnk", "hs", "h", "b", "a"}, 0, 0,
        0, "folders on top re-sorts descending lists"},

@@ -21,6 +21,7 @@ using qm::ListingRequest;
 using qm::ListingResult;
 using qm::ListingStatus;
 using qmtest::Sj;
+using Names = std::vector<std::string>;
 
 constexpr uint64_t kJan2001 = 0x01C07385C89DC000ull;  // 2001-01-01 00:00 UTC as a file time
 
@@ -249,6 +250,54 @@ TEST(Listing, NamesTheCodePageCannotCarryUseTheShortNameInUnicodeModeOnly) {
     ListingResult again;
     ASSERT_TRUE(qm::RefreshItems(r, store, &again));
     EXPECT_EQ(again.added + again.removed + again.changed, 0u);
+  }
+}
+
+// The UTF-16 search of a system that has none: kernel32 of the Windows 9x family answers its
+// stubs with ERROR_CALL_NOT_IMPLEMENTED; a system may also not export the calls at all.
+HANDLE WINAPI NotImplementedFirst(LPCWSTR, WIN32_FIND_DATAW*) {
+  SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+  return INVALID_HANDLE_VALUE;
+}
+BOOL WINAPI NotImplementedNext(HANDLE, WIN32_FIND_DATAW*) {
+  SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+  return FALSE;
+}
+
+// Without a working UTF-16 search the folder is read through the ANSI one: the same rows in both
+// modes, never an empty list; with the system's calls, Unicode mode keeps the UTF-16 names.
+TEST_F(ListingFolder, WithoutTheUtf16SearchTheAnsiSearchListsTheFolder) {
+  const qm::WideSearchCalls missing;
+  const qm::WideSearchCalls stubs{NotImplementedFirst, NotImplementedNext};
+  const Names expected = {"plain.txt", "ro.doc", "sub", "sys.dat"};
+  struct Case {
+    const qm::WideSearchCalls* calls;
+    bool unicode;
+    bool wide_names;  // the rows carry their UTF-16 names
+    const char* what;
+  };
+  const Case cases[] = {
+      {&missing, false, false, "calls missing"},
+      {&missing, true, false, "calls missing, Unicode mode"},
+      {&stubs, false, false, "stubs"},
+      {&stubs, true, false, "stubs, Unicode mode"},
+      {nullptr, true, true, "the system's calls, Unicode mode"},
+  };
+  for (const Case& c : cases) {
+    for (const int mode : {qm::kListFull, qm::kListAddNew}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", mode " << mode);
+      ListingRequest r = Request(folder_.path(), mode);
+      r.options.hide_hidden = true;
+      r.options.unicode = c.unicode;
+      r.wide_calls = c.calls;
+      qm::ItemStore store(qm::SystemCodePage());
+      ListingResult result;
+      ASSERT_TRUE(qm::ReadFolder(r, store, &result));
+      EXPECT_EQ(SortedNames(store), expected);
+      EXPECT_EQ(store.total_size(), 1536u + 20u);
+      for (size_t i = 0; i < store.count(); ++i)
+        EXPECT_EQ(store.WideName(store.ItemAt(i)).empty(), !c.wide_names);
+    }
   }
 }
 

@@ -54,6 +54,7 @@ class ListHost {
  public:
   ListHost() : app_(std::make_unique<qm::AppContext>()), settings_("tablist_settings") {
     app_->instance = GetModuleHandleA(nullptr);
+    app_->is_nt = (GetVersion() & 0x80000000u) == 0;  // as the start-up finds it
     char exe[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
     std::string folder = exe;
@@ -169,6 +170,9 @@ class ListHost {
           return 0;
         case qm::UM_LOAD_ICON:
           qm::OnLoadIconRequest(app, wp, lp);
+          return 0;
+        case qm::UM_FOLDER_ICON:
+          qm::OnFolderIconAnswer(app, lp);
           return 0;
         case WM_TIMER:
           if (wp == qm::kTimerChangeMonitor) qm::OnMonitorTimer(app);

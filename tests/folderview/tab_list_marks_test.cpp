@@ -13,6 +13,7 @@
 #include "folderview/portable/view_style.h"
 #include "settings/message_box.h"
 #include "tests/bitmap_file.h"
+#include "tests/portable/folderview/sjis.h"
 #include "tests/folderview/tab_list_fixture.h"
 #include "tests/portable/folderview/sjis.h"
 
@@ -347,6 +348,62 @@ TEST(TabListUnicode, TheListIsAUtf16ControlFedFromTheRows) {
       EXPECT_EQ(names, (std::set<std::wstring>{japanese})) << "the other name is left out";
     }
   }
+}
+
+// Names the code page cannot carry are listed under their short names, which the system makes
+// up in an order of its own; in Unicode mode the rows still sort by the real names, in both
+// directions, whether the worker or a header click sorted them.
+TEST(TabListUnicode, NamesSortByTheirUtf16Spelling) {
+  TempFolder folder("tablist_unicode_sort");
+  const std::wstring wide_folder = qm::OemToWide(folder.path());
+  std::vector<std::u16string> ascending;
+  // x with a, e, i, o, u under a macron: no short name keeps what sets them apart.
+  for (const char16_t vowel : u"\u0101\u0113\u012b\u014d\u016b") {
+    if (!vowel) break;
+    const std::u16string name = std::u16string(u"x") + vowel + u".txt";
+    ascending.push_back(name);
+    HANDLE h = CreateFileW((wide_folder + L"\\" + reinterpret_cast<const wchar_t*>(name.c_str()))
+                               .c_str(),
+                           GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+  }
+  const std::vector<std::u16string> descending(ascending.rbegin(), ascending.rend());
+  ListHost host;
+  host.app().settings.flag5 = qm::kFlag5Unicode;
+  qm::TabView* view = host.Open(folder.path());
+  ASSERT_NE(view, nullptr);
+  auto order = [&] {
+    std::vector<std::u16string> names;
+    for (size_t row = 0; row < view->items.count(); ++row)
+      names.emplace_back(view->items.WideName(view->items.ItemAt(row)));
+    return names;
+  };
+  std::string shown;
+  for (size_t row = 0; row < view->items.count(); ++row)
+    shown += " " + std::string(view->items.Name(view->items.ItemAt(row)));
+  EXPECT_EQ(order(), ascending) << "sorted by the worker; shown as" << shown;
+  qm::ClickColumn(host.app(), *view, 0);
+  EXPECT_EQ(order(), descending) << "sorted again, descending";
+  qm::ClickColumn(host.app(), *view, 0);
+  EXPECT_EQ(order(), ascending) << "and ascending";
+}
+
+// Unicode mode is for the NT family only: elsewhere the option leaves the lists ANSI controls,
+// read through the ANSI search, and they still list the folder.
+TEST(TabListUnicode, TheWindows9xFamilyKeepsAnsiLists) {
+  TempFolder folder("tablist_unicode_9x");
+  WriteFileBytes(folder.path() + "\\a.txt", 1);
+  WriteFileBytes(folder.path() + "\\" + qmtest::Sj("資料.txt"), 1);
+  ListHost host;
+  host.app().is_nt = false;
+  host.app().settings.flag5 = qm::kFlag5Unicode;
+  qm::TabView* view = host.Open(folder.path());
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(SendMessageW(view->list, CCM_GETUNICODEFORMAT, 0, 0));
+  EXPECT_EQ(ListHost::Names(view->list),
+            (std::vector<std::string>{"a.txt", qmtest::Sj("資料.txt")}));
+  EXPECT_TRUE(view->items.WideName(view->items.ItemAt(0)).empty());
 }
 
 TEST(TabListUnicode, TipsOfAUtf16ListAreUtf16) {

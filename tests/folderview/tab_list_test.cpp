@@ -155,6 +155,40 @@ TEST(TabList, HeaderShowsTheArrowOfTheSortColumnOnly) {
   EXPECT_TRUE(has_image(3));
 }
 
+// The size column is right-aligned in its header whether or not it carries the arrow, in an ANSI
+// and in a UTF-16 list; the other columns stay left-aligned.
+TEST(TabList, TheSizeHeaderStaysRightAlignedThroughEverySort) {
+  TempFolder folder("tablist_align");
+  WriteFileBytes(folder.path() + "\\a", 1);
+  WriteFileBytes(folder.path() + "\\b", 2);
+  struct Step {
+    int click;     // -1: as listed
+    int arrow_on;  // the column that shows the arrow afterwards
+  };
+  const Step steps[] = {{-1, 0}, {1, 1}, {1, 1}, {2, 2}, {1, 1}, {0, 0}};
+  for (const bool unicode : {false, true}) {
+    ListHost host;
+    host.app().settings.flag5 = unicode ? qm::kFlag5Unicode : 0;
+    qm::TabView* view = host.Open(folder.path());
+    ASSERT_NE(view, nullptr);
+    if (host.app().tab_views.icons.sort_up < 0) GTEST_SKIP() << "no arrow icons in this prefix";
+    HWND header = reinterpret_cast<HWND>(SendMessageA(view->list, LVM_GETHEADER, 0, 0));
+    for (const Step& step : steps) {
+      if (step.click >= 0) ClickHeader(host, view->list, step.click);
+      for (int c = 0; c < 5; ++c) {
+        HDITEMA item = {};
+        item.mask = HDI_FORMAT;
+        ASSERT_TRUE(SendMessageA(header, HDM_GETITEMA, c, reinterpret_cast<LPARAM>(&item)));
+        SCOPED_TRACE(testing::Message() << "unicode " << unicode << ", click " << step.click
+                                        << ", column " << c);
+        EXPECT_EQ(item.fmt & HDF_JUSTIFYMASK, c == 1 ? HDF_RIGHT : HDF_LEFT);
+        EXPECT_EQ((item.fmt & HDF_IMAGE) != 0, c == step.arrow_on);
+        EXPECT_EQ((item.fmt & HDF_BITMAP_ON_RIGHT) != 0, c == step.arrow_on);
+      }
+    }
+  }
+}
+
 // The control keeps its marks by row number; the files that were selected and focused before a
 // sort must be the selected and focused ones after it, in either direction and by any column.
 TEST(TabList, SortingKeepsTheSelectionAndFocusOnTheSameFiles) {

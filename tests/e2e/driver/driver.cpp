@@ -399,6 +399,43 @@ std::vector<std::string> StatusTexts(HWND status) {
   return out;
 }
 
+int HeaderItemFormat(HWND list, int column) {
+  HWND header = reinterpret_cast<HWND>(Send(list, LVM_GETHEADER, 0, 0));
+  if (!header) return -1;
+  RemoteBlock mem(header, sizeof(HDITEMA));
+  HDITEMA item{};
+  item.mask = HDI_FORMAT;
+  if (!mem.ok() || !mem.Write(0, &item, sizeof item) ||
+      !Send(header, HDM_GETITEMA, column, reinterpret_cast<LPARAM>(mem.at(0))) ||
+      !mem.Read(0, &item, sizeof item))
+    return -1;
+  return item.fmt;
+}
+
+bool ListItemRect(HWND list, int row, int part, RECT* rect) {
+  RemoteBlock mem(list, sizeof(RECT));
+  RECT r{part, 0, 0, 0};
+  if (!mem.ok() || !mem.Write(0, &r, sizeof r) ||
+      !Send(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(mem.at(0))) ||
+      !mem.Read(0, &r, sizeof r))
+    return false;
+  *rect = r;
+  return true;
+}
+
+int ListItemImage(HWND list, int row) {
+  RemoteBlock mem(list, sizeof(LVITEMA));
+  LVITEMA item{};
+  item.mask = LVIF_IMAGE;
+  item.iItem = row;
+  item.iImage = -1;
+  if (!mem.ok() || !mem.Write(0, &item, sizeof item) ||
+      !Send(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(mem.at(0))) ||
+      !mem.Read(0, &item, sizeof item))
+    return -1;
+  return item.iImage;
+}
+
 bool PostCommand(HWND hwnd, unsigned command) {
   return PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(command, 0), 0) != 0;
 }

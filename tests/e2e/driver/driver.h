@@ -79,6 +79,14 @@ HWND FocusOfThread(HWND hwnd);
 bool Answers(HWND hwnd, DWORD timeout_ms);
 std::vector<std::string> StatusTexts(HWND status);
 
+// The format bits (HDF_*) of a list's header item; -1 when they cannot be read.
+int HeaderItemFormat(HWND list, int column);
+// A row's rectangle in the list's client coordinates (`part`: LVIR_BOUNDS, LVIR_ICON...).
+bool ListItemRect(HWND list, int row, int part, RECT* rect);
+
+// The image (system image list index) a list shows for a row; -1 when it cannot be read.
+int ListItemImage(HWND list, int row);
+
 bool PostCommand(HWND hwnd, unsigned command);
 // Sends `text` with message `msg` through a hidden child window whose title carries it.
 bool SendCarriedText(HWND target, UINT msg, const std::string& text);

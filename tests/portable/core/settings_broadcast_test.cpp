@@ -23,11 +23,13 @@ TEST(SettingsBroadcast, EachChangedBitAsksForItsOwnWork) {
   };
   const Case cases[] = {
       {W::kFlag, 0, 0, Redo({}), "nothing changed"},
-      {W::kFlag, 0x8000000, 0, Redo({&R::relist}), "shortcut extensions off"},
+      {W::kFlag, 0x8000000, 0, Redo({&R::shortcut_names}), "shortcut extensions off"},
+      {W::kFlag, 0, 0x8000000, Redo({&R::shortcut_names}), "shortcut extensions on"},
       {W::kFlag, 0, 0x20000000, Redo({&R::resort}), "folders on top"},
       {W::kFlag, 0, 0x800, Redo({&R::hide_options}), "hide hidden"},
       {W::kFlag, 0x1000, 0, Redo({&R::hide_options}), "hide system off"},
-      {W::kFlag, 0, 0x8000800, Redo({&R::relist}), "a new listing covers the hide options"},
+      {W::kFlag, 0, 0x8000800, Redo({&R::shortcut_names, &R::hide_options}),
+       "renamed rows do not cover the hide options"},
       {W::kFlag, 0, 0x20000800, Redo({&R::resort, &R::hide_options}), "resort and hide"},
       {W::kFlag, 0, 0x4, Redo({&R::open_caption}), "open in the current tab: 32880 renamed"},
       {W::kFlag, 0, 0x8, Redo({}), "manual tab order: nothing to redo"},
