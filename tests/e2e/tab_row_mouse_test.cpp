@@ -194,7 +194,11 @@ TEST(PreviousFolder, GoingUpSelectsTheFolderLeftWithTheOptionOnly) {
     std::string args = Quoted(parent + "\\b");
     if (c.parent_tab_open) args += " " + Quoted(parent);
     Running r = StartWith(box, args, c.parent_tab_open ? 2 : 1);
-    QM_STEP(box, r.row != nullptr && TabItems(r.row).selected == 0, c.what);
+    // With the parent open too, automatic order puts it first: b stays current.
+    QM_STEP(box, r.row != nullptr && TabsAre(r.row, c.parent_tab_open ? Names{"up", "b"}
+                                                                      : Names{"b"},
+                                             c.parent_tab_open ? 1 : 0),
+            c.what << ": " << Describe(r.row));
     PostCommand(r.main, kCmdUp);
     QM_STEP(box, WaitUntil([&] {
               const TabRow t = TabItems(r.row);

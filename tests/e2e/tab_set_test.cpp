@@ -231,7 +231,15 @@ TEST(TabSet, AfterTheLastTabTheDriveSelectionDecides) {
       EXPECT_EQ(IniValue(data + "\\qm.ini", "Drives", "Drive0"), "Z:\\") << c.what;
     } else {
       PostMessageA(list, WM_KEYDOWN, VK_ESCAPE, 0);
-      QM_STEP(box, WaitGone(r.main, kStepLimit), c.what << ": the instance ends");
+      QM_STEP(box, WaitGone(r.main, kStepLimit), c.what << ": the window goes");
+      HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+      QM_STEP(box, process != nullptr, c.what << ": the process can be watched");
+      const bool ended = WaitForSingleObject(process, kStepLimit) == WAIT_OBJECT_0;
+      DWORD code = 1234;
+      GetExitCodeProcess(process, &code);
+      CloseHandle(process);
+      QM_STEP(box, ended, c.what << ": the process ends");
+      EXPECT_EQ(code, 0u) << c.what;
       EXPECT_EQ(IniValue(data + "\\qm.ini", "Drives", "DriveCount"), "0") << c.what;
       EXPECT_EQ(IniValue(data + "\\qm.ini", "Drives", "Drive0"), kMissing) << c.what;
     }
