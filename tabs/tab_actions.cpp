@@ -9,6 +9,7 @@
 #include "core/instances.h"
 #include "core/messages.h"
 #include "core/portable/instance_rules.h"
+#include "folderview/sort_keys_win32.h"
 #include "folderview/system_code_page.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
@@ -440,10 +441,7 @@ void MoveTabBy(AppContext& app, int pos, int delta) {
 }
 
 void SortTabsNow(AppContext& app) {
-  auto compare = [](const std::string& a, const std::string& b) {
-    return lstrcmpA(a.c_str(), b.c_str());
-  };
-  if (app.tabs.set.SortTabs(compare, SystemPathOps())) {
+  if (app.tabs.set.SortTabs(SystemCollation(), SystemPathOps())) {
     app.tabs.set.FixOtherTab();
     RefreshTabTexts(app);
   }
