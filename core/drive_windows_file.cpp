@@ -45,6 +45,12 @@ void SaveDriveWindows(AppContext& app) {
   app.gathered_drive_windows.clear();
 }
 
+void ForgetDriveWindow(AppContext& app) {
+  if (!Remembered(app)) return;
+  ProfileIni ini = MainSettingsFile(app);
+  WriteDriveWindows(ini, DriveWindowsToRelaunch(ReadDriveWindows(ini), app.instance_root));
+}
+
 void RelaunchDriveWindows(AppContext& app) {
   if (!Remembered(app)) return;
   ProfileIni ini = MainSettingsFile(app);

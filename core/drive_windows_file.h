@@ -14,6 +14,10 @@ std::string FirstStoredDriveWindow(AppContext& app);
 // windows are not remembered.
 void SaveDriveWindows(AppContext& app);
 
+// Takes this instance's own root out of the stored list, so that the next start does not bring
+// back a window the user left without choosing a drive.
+void ForgetDriveWindow(AppContext& app);
+
 // Starts a process of the program for every remembered root other than this instance's own.
 void RelaunchDriveWindows(AppContext& app);
 

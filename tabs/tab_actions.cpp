@@ -4,10 +4,13 @@
 #include <shellapi.h>
 
 #include "core/app_context.h"
+#include "core/drive_dialog.h"
+#include "core/drive_windows_file.h"
 #include "core/file_queries.h"
 #include "core/instances.h"
 #include "core/messages.h"
 #include "core/portable/instance_rules.h"
+#include "folderview/sort_keys_win32.h"
 #include "folderview/system_code_page.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
@@ -99,8 +102,16 @@ void AfterLastTabClosed(AppContext& app, bool activate) {
     return;
   }
   ShowWindow(app.main_window, SW_HIDE);
-  // Without a drive to go to the instance has nothing left to show.
-  PostMessageA(app.main_window, WM_CLOSE, 0, 0);
+  const std::string chosen = ChooseDrive(app);
+  if (!chosen.empty()) OpenFolder(app, chosen, kOpenNewTab);
+  if (!app.tabs.set.empty()) {
+    ShowWindow(app.main_window, SW_SHOW);
+    return;
+  }
+  // Without a drive to go to the instance has nothing left to show, and the next start should
+  // not bring it back either. A drive that another instance serves went there.
+  if (chosen.empty()) ForgetDriveWindow(app);
+  PostMessageA(app.main_window, WM_DESTROY, 0, 0);
 }
 
 // Mirrors the outcome of any close of the model into the windows.
@@ -173,6 +184,10 @@ bool OpenNewTab(AppContext& app, const std::string& path, const OpenDecision& d)
   const int previous = set.current_position();
   Tab& tab = set.Append(path);
   const uint32_t id = tab.id;
+  if (app.settings.flag5 & kFlag5PerTabFilters)
+    tab.filter_mask = NewTabFilter(app.settings.flag5,
+                                   TakeSavedFilter(app.tabs.restored.tabs, path, SystemPathOps()),
+                                   app.tab_views.filter.text, app.settings.tab_filter_mask);
   SyncTabRowCount(app);
   HWND list = CreateTabListWindow(app, tab);
   if (!list) {
@@ -402,6 +417,8 @@ void ActivateSelected(AppContext& app) {
   if (list && GetForegroundWindow() == app.main_window) SetFocus(list);
   RefreshTabTexts(app);
   UpdateTitle(app);
+  // The status bar speaks of the tab on screen, not of the one shown before.
+  if (TabView* view = app.tab_views.Find(tab->id)) RefreshStatusBar(app, *view);
   if (app.settings.flag5 & kFlag5PerTabFilters) ShowFilterInStatusBox(app);
 }
 
@@ -458,10 +475,7 @@ void MoveTabBy(AppContext& app, int pos, int delta) {
 }
 
 void SortTabsNow(AppContext& app) {
-  auto compare = [](const std::string& a, const std::string& b) {
-    return lstrcmpA(a.c_str(), b.c_str());
-  };
-  if (app.tabs.set.SortTabs(compare, SystemPathOps())) {
+  if (app.tabs.set.SortTabs(SystemCollation(), SystemPathOps())) {
     app.tabs.set.FixOtherTab();
     RefreshTabTexts(app);
   }
@@ -513,8 +527,9 @@ void UpdateTitle(AppContext& app) {
   if (app.tabs.title_format.pieces.empty()) ReadTitleFormat(app);
   const PathOps& ops = SystemPathOps();
   const bool per_tab = (app.settings.flag5 & kFlag5PerTabFilters) != 0;
-  const std::string mask = per_tab ? tab->filter_mask : app.settings.window.filter_mask;
-  const std::string shown_mask = (mask == "*.*" || mask == "*") ? std::string() : mask;
+  const std::string& shown_mask = per_tab && !tab->filter_mask.empty()
+                                      ? tab->filter_mask
+                                      : app.tab_views.filter.text;
   std::string name = IsLocalRoot(tab->path) ? tab->path : ops.name_part(tab->path);
   if (name.empty()) name = tab->path;
   TitleValues v;
@@ -535,6 +550,8 @@ void OnTabListed(AppContext& app, uint32_t tab_id) {
   TabSet& set = app.tabs.set;
   const int pos = set.PositionOfId(tab_id);
   if (pos < 0) return;
+  // Automatic order places every tab by its folder as soon as that folder is listed.
+  if (!(app.settings.flag & kFlagManualTabOrder) && set.count() >= 2) SortTabsNow(app);
   if (auto pending = set.TakePendingNavigation()) {
     if (set.PositionOfId(pending->first) == set.current_position())
       NavigateCurrentTab(app, pending->second);
@@ -549,7 +566,9 @@ void OnTabListed(AppContext& app, uint32_t tab_id) {
                                             report);
     if (closed) ApplyClose(app, true, report, true);
   }
-  if (app.tabs.restore_pending && !(app.runtime & kRtCommandLineFolder)) {
+  // The saved panes choose among all restored tabs, so they wait for the last of them.
+  if (app.tabs.restore_pending && app.tab_views.running_listings == 0 &&
+      !(app.runtime & kRtCommandLineFolder)) {
     app.tabs.restore_pending = false;
     if (ApplyRestoredPanes(set, app.tabs.restored, Split(app), SystemPathOps())) {
       SelectTabRowItem(app, set.current_position());
@@ -575,6 +594,7 @@ void OpenRequestedTabs(AppContext& app) {
 
 void InstallTabSetSaving(AppContext& app) {
   app.settings.collect_tabs = [](const AppContext& a, WindowState* state) {
+    state->history = a.tabs.address.EntriesToSave(a.settings.window.hist_max);
     if (a.settings.flag & (1u << 17)) return;  // tabs are not kept
     const SavedTabSet saved = SaveTabSet(a.tabs.set);
     state->tabs.clear();
@@ -582,7 +602,6 @@ void InstallTabSetSaving(AppContext& app) {
     state->main_tab = saved.main_tab;
     state->sub_tab = saved.has_sub_tab ? saved.sub_tab : std::string();
     state->act_win = saved.act_win;
-    state->history = a.tabs.address.EntriesToSave(a.settings.window.hist_max);
   };
   // The saved panes and locks come back once the restored tabs are listed.
   const WindowState& w = app.settings.window;

@@ -280,7 +280,7 @@ constexpr GroupRange kGroups[] = {
     {CMD_TAB_CLOSE_LEFT, CMD_TAB_CLOSE_ABOVE, G::kTabCurrent},
     {CMD_TAB_MOVE_RIGHT, CMD_TAB_MOVE_LEFT, G::kTabCurrent},
     {CMD_TAB_LOCK, CMD_TAB_LOCK, G::kTabCurrent},
-    {CMD_TAB_FOLDER_LOCK, CMD_CTXTAB_FOLDER_LOCK, G::kTabCurrent},
+    {CMD_TAB_FOLDER_LOCK, CMD_TAB_FOLDER_LOCK, G::kTabCurrent},
 
     {CMD_FAVORITES_ADD, CMD_FAVORITES_OPEN_FOLDER, G::kFavorites},
     {CMD_FAVORITES_NEW_GROUP, CMD_FAVORITES_NEW_GROUP, G::kFavorites},
@@ -300,6 +300,7 @@ constexpr GroupRange kGroups[] = {
     {CMD_CTXTAB_COPY_PATH, CMD_CTXTAB_COPY_PATH, G::kTabContext},
     {CMD_CTXTAB_MOVE_LEFT, CMD_CTXTAB_MOVE_RIGHT, G::kTabContext},
     {CMD_CTXTAB_LOCK, CMD_CTXTAB_LOCK, G::kTabContext},
+    {CMD_CTXTAB_FOLDER_LOCK, CMD_CTXTAB_FOLDER_LOCK, G::kTabContext},
 
     {CMD_RESTORE_WINDOW, CMD_RESTORE_ALL, G::kRestore},
     {CMD_MINIMISE_ALL, CMD_MINIMISE_ALL, G::kMinimiseAll},

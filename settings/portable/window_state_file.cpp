@@ -47,9 +47,23 @@ bool TabsWanted(const WindowStateReadEnv& env, uint32_t flag) {
   return true;
 }
 
+// Which tabs were current in the two panes. They only choose among the tabs that are open, so
+// they are read whether or not the saved tabs themselves come back.
+void ReadCurrentTabs(IniAccess& ini, const WindowStateSections& sections, uint32_t flag,
+                     WindowState* state) {
+  state->main_tab.clear();
+  state->sub_tab.clear();
+  state->act_win = 0;
+  if (flag & 0x20000) return;
+  state->main_tab = ReadValue(ini, sections.tab, "MainTab").value_or(std::string());
+  state->sub_tab = ReadValue(ini, sections.tab, "SubTab").value_or(std::string());
+  ReadInt(ini, sections.tab, "ActWin", &state->act_win);
+}
+
 void ReadTabs(IniAccess& ini, const WindowStateSections& sections, const WindowStateReadEnv& env,
               uint32_t flag, WindowState* state) {
   state->tabs.clear();
+  ReadCurrentTabs(ini, sections, flag, state);
   if (!TabsWanted(env, flag)) return;
   const bool ask_each = static_cast<bool>(env.ask_restore);
   if (ask_each && !env.ask_restore()) return;
@@ -122,6 +136,9 @@ int ReadWindowStateFile(IniAccess& ini, const WindowStateSections& sections,
     state->mask_save_max = 10;
     state->history.clear();
     state->tabs.clear();
+    state->main_tab.clear();
+    state->sub_tab.clear();
+    state->act_win = 0;
     state->masks.assign(1, state->filter_mask);
     if (!env.fixed_drive) *flag |= 0x200;
     state->win_mode = kWinModeNormal;

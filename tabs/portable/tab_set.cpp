@@ -186,23 +186,25 @@ void TabSet::MoveTab(int from, int to) {
   }
 }
 
-bool TabSet::SortTabs(const std::function<int(const std::string&, const std::string&)>& compare,
-                      const PathOps& ops) {
+bool TabSet::SortTabs(const Collation& collation, const PathOps& ops) {
   // A line feed sorts below every printable character, so "a\b" comes before "a b"; network
-  // paths start with "z" so that they follow the drive paths.
+  // paths start with "z" so that they follow the drive paths. Every listing sorts again, so the
+  // collation's key is made once per tab rather than compared pair by pair.
   std::vector<std::string> keys;
   keys.reserve(tabs_.size());
   for (const auto& t : tabs_) {
-    std::string key = t->path;
-    ReplaceCharByText(*ops.code_page, key, '\\', "\n");
-    if (IsNetworkPath(t->path)) key[0] = 'z';
+    std::string text = t->path;
+    ReplaceCharByText(*ops.code_page, text, '\\', "\n");
+    if (IsNetworkPath(t->path)) text[0] = 'z';
+    std::string key;
+    collation.append_key(text, key);
     keys.push_back(std::move(key));
   }
   bool exchanged = false;
   for (size_t i = 0; i + 1 < tabs_.size(); ++i) {
     size_t least = i;
     for (size_t j = i + 1; j < tabs_.size(); ++j)
-      if (compare(keys[j], keys[least]) < 0) least = j;
+      if (keys[j] < keys[least]) least = j;
     if (least != i) {
       std::swap(keys[i], keys[least]);
       std::swap(tabs_[i], tabs_[least]);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "folderview/portable/sort_collation.h"
 #include "tabs/portable/path_ops.h"
 #include "tabs/portable/tab.h"
 
@@ -129,9 +130,8 @@ class TabSet {
                        CloseReport& report);
 
   void MoveTab(int from, int to);
-  // Orders the tabs by their folder keys; true when anything moved.
-  bool SortTabs(const std::function<int(const std::string&, const std::string&)>& compare,
-                const PathOps& ops);
+  // Orders the tabs by their folder keys in the collation's order; true when anything moved.
+  bool SortTabs(const Collation& collation, const PathOps& ops);
 
   void ToggleTabLock(int pos);
   // Only with per-folder styles; turning folder lock on also locks the tab.

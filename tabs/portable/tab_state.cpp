@@ -1,5 +1,7 @@
 #include "tabs/portable/tab_state.h"
 
+#include <utility>
+
 #include "folderview/portable/text_search.h"
 
 namespace qm {
@@ -37,6 +39,21 @@ bool ApplyRestoredPanes(TabSet& tabs, const SavedTabSet& saved, bool split, cons
     }
   }
   return true;
+}
+
+std::string NewTabFilter(uint32_t flag5, std::string_view saved, std::string_view global,
+                         std::string_view tab_default) {
+  std::string_view chosen = !saved.empty()                    ? saved
+                            : (flag5 & kFlag5InheritFilter) ? global
+                                                              : tab_default;
+  return chosen.empty() ? std::string("*.*") : std::string(chosen);
+}
+
+std::string TakeSavedFilter(std::vector<SavedTab>& saved, std::string_view path,
+                            const PathOps& ops) {
+  for (SavedTab& t : saved)
+    if (!t.filter.empty() && ops.same_text(t.path, path)) return std::exchange(t.filter, {});
+  return {};
 }
 
 void ApplyLockMarks(TabSet& tabs, const std::vector<std::string>& locked_paths,

@@ -32,6 +32,19 @@ SavedTabSet SaveTabSet(const TabSet& tabs);
 // the current tab itself) becomes the other tab. False when MainTab is not shown.
 bool ApplyRestoredPanes(TabSet& tabs, const SavedTabSet& saved, bool split, const PathOps& ops);
 
+inline constexpr uint32_t kFlag5InheritFilter = 1u << 6;  // Flag5: new tabs take the app's filter
+
+// The filter a new tab starts with while filters are kept per tab: the one it was saved with,
+// else the application-wide text when new tabs inherit it, else the standard filter for tabs
+// ("TabFilterMask").
+std::string NewTabFilter(uint32_t flag5, std::string_view saved, std::string_view global,
+                         std::string_view tab_default);
+
+// The filter saved with a tab of this folder; each saved filter is handed out once, so two
+// restored tabs of one folder keep their own. Empty when none was saved.
+std::string TakeSavedFilter(std::vector<SavedTab>& saved, std::string_view path,
+                            const PathOps& ops);
+
 // Locks remembered from the saved values (the ">" marks) go onto the tabs showing those paths.
 void ApplyLockMarks(TabSet& tabs, const std::vector<std::string>& locked_paths,
                     const PathOps& ops);

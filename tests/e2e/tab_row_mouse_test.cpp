@@ -9,6 +9,7 @@ namespace {
 using namespace qmt;
 
 constexpr unsigned kManualOrder = 0x8;
+constexpr unsigned kPerFolderStyles = 1u << 19;
 constexpr unsigned kTabIcons = 1u << 27;
 constexpr unsigned kZipEnabled = 1u << 12;
 constexpr unsigned kLockMarks = 1u << 15;
@@ -80,7 +81,7 @@ TEST(TabRowMouse, DraggingATabMovesItOnlyWhereTheOrderAndStyleAllowIt) {
     EXPECT_EQ(dragging, 0u) << c.what;
     // The title follows the current tab wherever it went.
     EXPECT_EQ(WindowTitle(r.main),
-              box.root() + "\\" + c.order[static_cast<size_t>(c.selected)] + "  [Quillmark]")
+              box.root() + "\\" + c.order[static_cast<size_t>(c.selected)] + "\\*.*  [Quillmark]")
         << c.what;
     CloseDriveWindow(box, r.main);
   }
@@ -88,13 +89,34 @@ TEST(TabRowMouse, DraggingATabMovesItOnlyWhereTheOrderAndStyleAllowIt) {
 
 TEST(TabRowMouse, RightClickOpensTheTabMenuForTheTabUnderThePointer) {
   Sandbox box("tabs_menu");
-  PrepareDriveWindow(box, Config(kFlagDefault | kManualOrder));
+  // Folder lock needs per-folder styles, one of the window's own bits kept in its state file.
+  PrepareDriveWindow(box, Config(kFlagDefault | kManualOrder), Config(kPerFolderStyles));
   const std::string a = box.MakeDir("a"), b = box.MakeDir("b"), c = box.MakeDir("c");
   Running r = StartWith(box, Quoted(a) + " " + Quoted(b) + " " + Quoted(c), 3);
   QM_STEP(box, TabsAre(r.row, {"a", "b", "c"}, 0), Describe(r.row));
 
+  // "フォルダロック(&O)" of the menu opened on the second tab locks that tab's folder (and the
+  // tab with it), not the current tab's.
+  HWND menu = RightClickTab(r.row, 1);
+  QM_STEP(box, menu != nullptr, "a menu opens on the right click on the second tab");
+  ChooseByKey(menu, 'o');
+  QM_STEP(box, WaitUntil([&] { return VisibleMenu(ProcessOf(r.row)) == nullptr; }, kStepLimit),
+          "the menu closes");
+  QM_STEP(box, TabsAre(r.row, {"a", "b*", "c"}, 0), "b folder-locked: " + Describe(r.row));
+  EXPECT_EQ(TabItems(r.row).highlighted, (std::vector<bool>{false, true, false}));
+  menu = RightClickTab(r.row, 1);
+  QM_STEP(box, menu != nullptr, "the menu opens on the second tab again");
+  ChooseByKey(menu, 'o');
+  QM_STEP(box, TabsAre(r.row, {"a", "b", "c"}, 0), "folder lock off again: " + Describe(r.row));
+  menu = RightClickTab(r.row, 1);  // the tab lock stays: turn it off as well
+  QM_STEP(box, menu != nullptr, "the menu opens on the second tab a third time");
+  ChooseByKey(menu, 'k');
+  QM_STEP(box, WaitUntil([&] { return TabItems(r.row).highlighted == std::vector<bool>{
+                                   false, false, false}; }, kStepLimit),
+          "no tab locked");
+
   // "タブロック(&K)" of the menu opened on the third tab locks that tab, not the current one.
-  HWND menu = RightClickTab(r.row, 2);
+  menu = RightClickTab(r.row, 2);
   QM_STEP(box, menu != nullptr, "a menu opens on the right click");
   ChooseByKey(menu, 'k');
   QM_STEP(box, WaitGone(menu, kStepLimit) || !IsWindowVisible(menu), "the menu closes");
@@ -172,7 +194,11 @@ TEST(PreviousFolder, GoingUpSelectsTheFolderLeftWithTheOptionOnly) {
     std::string args = Quoted(parent + "\\b");
     if (c.parent_tab_open) args += " " + Quoted(parent);
     Running r = StartWith(box, args, c.parent_tab_open ? 2 : 1);
-    QM_STEP(box, r.row != nullptr && TabItems(r.row).selected == 0, c.what);
+    // With the parent open too, automatic order puts it first: b stays current.
+    QM_STEP(box, r.row != nullptr && TabsAre(r.row, c.parent_tab_open ? Names{"up", "b"}
+                                                                      : Names{"b"},
+                                             c.parent_tab_open ? 1 : 0),
+            c.what << ": " << Describe(r.row));
     PostCommand(r.main, kCmdUp);
     QM_STEP(box, WaitUntil([&] {
               const TabRow t = TabItems(r.row);

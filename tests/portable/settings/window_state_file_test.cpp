@@ -154,6 +154,42 @@ TEST(WindowStateFile, TabsAreSkippedByTheirOptionsAndByTheRestoreQuestions) {
   }
 }
 
+// The panes' current tabs come back as they were written, in the network sections too; a
+// window that keeps no tabs (Flag 0x20000) or a new window gets none.
+TEST(WindowStateFile, TheCurrentTabsOfBothPanesComeBack) {
+  struct Case { const char* what; bool network; bool exists; uint32_t flag; bool given;
+                const char* main; const char* sub; int act_win; };
+  const Case cases[] = {
+      {"kept", false, true, 0, false, "E:\\b", "E:\\a", 1},
+      {"network window", true, true, 0, false, "E:\\b", "E:\\a", 1},
+      {"start folder given: the tabs stay, the panes are still read", false, true, 0, true,
+       "E:\\b", "E:\\a", 1},
+      {"tabs not kept", false, true, 0x20000, false, "", "", 0},
+      {"new window", false, false, 0, false, "", "", 0},
+  };
+  for (const Case& c : cases) {
+    const qm::WindowStateSections sections = qm::SectionsFor(c.network, "srv");
+    MemoryIni ini;
+    qm::WindowState written;
+    written.tabs = {{"E:\\a", "", false}, {"E:\\b", "", false}};
+    written.main_tab = "E:\\b";
+    written.sub_tab = "E:\\a";
+    written.act_win = 1;
+    qm::WriteWindowStateFile(ini, sections, {}, written);
+    ini.Write(sections.config, "Flag", std::to_string(c.flag));
+    qm::WindowStateReadEnv env = Env(c.exists);
+    env.start_folder_given = c.given;
+    uint32_t flag = 0;
+    qm::WindowState state;
+    state.main_tab = "stale";
+    state.act_win = 7;
+    qm::ReadWindowStateFile(ini, sections, env, &flag, &state);
+    EXPECT_EQ(state.main_tab, c.main) << c.what;
+    EXPECT_EQ(state.sub_tab, c.sub) << c.what;
+    EXPECT_EQ(state.act_win, c.act_win) << c.what;
+  }
+}
+
 TEST(WindowStateFile, RestoredTabsJoinTheStartList) {
   std::vector<qm::TabEntry> tabs = {{"E:\\a", "", false}, {"E:\\b", "", true}};
   std::vector<std::string> list = {"E:\\"};

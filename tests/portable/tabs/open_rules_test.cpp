@@ -132,5 +132,33 @@ TEST(SavedTabs, SaveAndRestorePanes) {
   EXPECT_FALSE(ApplyRestoredPanes(restored, gone, true, kOps));
 }
 
+// With filters per tab a new tab starts from the filter it was saved with, else from the
+// application-wide filter when new tabs inherit it, else from the standard filter for tabs.
+TEST(SavedTabs, TheFilterANewTabStartsWith) {
+  struct Case { uint32_t flag5; const char* saved; const char* tab_default; const char* want; };
+  const Case cases[] = {
+      {0x10, "", "*.txt", "*.txt"},        // the standard filter for tabs
+      {0x50, "", "*.txt", "*.bmp"},        // inherited from the application
+      {0x10, "*.doc", "*.txt", "*.doc"},   // its own from the previous run wins over both
+      {0x50, "*.doc", "*.txt", "*.doc"},
+      {0x10, "", "", "*.*"},               // an empty standard filter lists everything
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NewTabFilter(c.flag5, c.saved, "*.bmp", c.tab_default), c.want)
+        << std::hex << c.flag5 << " saved [" << c.saved << "] standard [" << c.tab_default << "]";
+}
+
+TEST(SavedTabs, EachSavedFilterGoesToOneTabOfItsFolder) {
+  std::vector<SavedTab> saved = {{"C:\\a", "*.doc", false},
+                                 {"C:\\b", "", true},
+                                 {"C:\\a", "*.txt", false}};
+  EXPECT_EQ(TakeSavedFilter(saved, "c:\\A", kOps), "*.doc");
+  EXPECT_EQ(TakeSavedFilter(saved, "C:\\a", kOps), "*.txt");
+  EXPECT_EQ(TakeSavedFilter(saved, "C:\\a", kOps), "");
+  EXPECT_EQ(TakeSavedFilter(saved, "C:\\b", kOps), "");
+  EXPECT_EQ(TakeSavedFilter(saved, "C:\\x", kOps), "");
+  EXPECT_TRUE(saved[1].locked) << "the other saved values stay";
+}
+
 }  // namespace
 }  // namespace qm

@@ -324,7 +324,10 @@ TEST(TabOrder, MoveTabShiftsTheTabsInBetween) {
   }
 }
 
-int ByteCompare(const std::string& a, const std::string& b) { return a.compare(b); }
+// Plain byte order, so that the expected orders below follow from the bytes alone.
+const Collation kByteCollation{
+    [](std::string_view a, std::string_view b) { return a.compare(b); },
+    [](std::string_view text, std::string& out) { out.append(text); }, nullptr, nullptr};
 
 TEST(TabOrder, SortPutsSubfoldersBeforeSiblingsAndNetworkLast) {
   struct Case { std::vector<std::string> in, want; bool moved; };
@@ -337,7 +340,7 @@ TEST(TabOrder, SortPutsSubfoldersBeforeSiblingsAndNetworkLast) {
   for (const auto& c : cases) {
     TabSet set = Make(c.in, 0);
     const std::string current = set.current()->path;
-    EXPECT_EQ(set.SortTabs(ByteCompare, kOps), c.moved);
+    EXPECT_EQ(set.SortTabs(kByteCollation, kOps), c.moved);
     EXPECT_EQ(Paths(set), c.want);
     EXPECT_EQ(set.current()->path, current);
   }
