@@ -188,3 +188,95 @@ TEST(Filter, EmptyAndOverlongMasks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The wildcard rules written out as they read, one function per rule, recursing where a rule
+// hands the rest on. Small inputs only: it is the yardstick for the matcher, which loops.
+bool RuleStarred(std::string_view text, std::string_view mask);
+
+bool RuleFloating(std::string_view text, std::string_view mask) {
+  const std::string_view middle = mask.substr(1, mask.size() - 2);
+  for (size_t start = 0; start <= text.size(); ++start) {
+    size_t j = 0;
+    for (; j < middle.size(); ++j) {
+      if (middle[j] == '*') return RuleStarred(text.substr(start + j), mask.substr(1 + j));
+      if (start + j >= text.size() || (middle[j] != '?' && middle[j] != text[start + j])) break;
+    }
+    if (j == middle.size()) return true;
+  }
+  return false;
+}
+
+bool RuleStarred(std::string_view text, std::string_view mask) {
+  if (mask == "*") return true;
+  if (mask.back() == '*') return RuleFloating(text, mask);
+  size_t t = text.size(), m = mask.size();
+  for (;; --t, --m) {
+    if (m == 1) return true;
+    if (mask[m - 1] == '*') return RuleFloating(text.substr(0, t), mask.substr(0, m));
+    if (t == 0 || (mask[m - 1] != '?' && mask[m - 1] != text[t - 1])) return false;
+  }
+}
+
+bool RuleMatch(std::string_view text, std::string_view mask) {
+  if (mask == "*") return true;
+  if (text.empty()) return mask.empty();
+  if (mask[0] == '*') return RuleStarred(text, mask);
+  for (size_t i = 0;; ++i) {
+    if (i == mask.size()) return i == text.size();
+    if (i == text.size()) return mask[i] == '*';
+    if (mask[i] == '*') return RuleStarred(text.substr(i), mask.substr(i));
+    if (mask[i] != '?' && mask[i] != text[i]) return false;
+  }
+}
+
+TEST(MatchMask, EveryShortMaskAndTextAsTheRulesSay) {
+  // Every mask of up to 5 bytes over "ab?*" against every text of up to 5 bytes over "ab".
+  auto all = [](const std::string& alphabet, size_t longest) {
+    std::vector<std::string> out{""};
+    for (size_t from = 0; out.back().size() < longest;) {
+      const size_t to = out.size();
+      for (size_t k = from; k < to; ++k)
+        for (char c : alphabet) out.push_back(out[k] + c);
+      from = to;
+    }
+    return out;
+  };
+  const auto masks = all("ab?*", 5);
+  const auto texts = all("ab", 5);
+  for (const auto& mask : masks)
+    for (const auto& text : texts)
+      ASSERT_EQ(qm::MatchLowered(text, mask), RuleMatch(text, mask))
+          << '"' << text << "\" against \"" << mask << '"';
+}
+
+TEST(MatchMask, MasksOfManyThousandStarsNeedNoStack) {
+  // Pasted into the status bar's filter box, which has no length limit: each '*' used to cost
+  // a call frame, and a few ten thousand of them ran off the end of the stack.
+  const std::string stars(200000, '*');
+  std::string starred_a;  // "*a*a...*a": an inner '*' at every other byte
+  for (int i = 0; i < 100000; ++i) starred_a += "*a";
+  const struct { std::string text, mask; bool match; } cases[] = {
+      {"readme.txt", stars, true},
+      {"readme.txt", stars + "txt", true},
+      {"readme.txt", stars + "doc", false},
+      {"readme.txt", "r" + stars + "e" + stars + ".t?t", true},
+      {"readme.txt", "r" + stars + "e" + stars + ".", false},
+      {std::string(100000, 'a'), starred_a, true},
+      {std::string(99999, 'a'), starred_a, false},
+      {std::string(100000, 'a'), starred_a + "*", true},
+      {std::string(100000, 'a'), starred_a + "b", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(qm::MatchMask(kCp932, c.text, c.mask), c.match)
+        << c.text.size() << "-byte text, " << c.mask.size() << "-byte mask";
+
+  qm::Filter filter;
+  qm::FilterGate gate;
+  ASSERT_TRUE(qm::ParseFilter(kCp932, stars + "|!" + stars + ".bak", filter, gate));
+  EXPECT_TRUE(qm::FilterAccepts(kCp932, "readme", filter, gate));
+  EXPECT_FALSE(qm::FilterAccepts(kCp932, "old.bak", filter, gate));
+}
+
+}  // namespace
