@@ -2,7 +2,9 @@
 // typed into the status bar's box), every further line a folder entry name.
 #include "folderview/portable/filter_history.h"
 #include "folderview/portable/filter_mask.h"
+#include "folderview/portable/text_search.h"
 #include "fuzz/fuzz_input.h"
+#include "tests/portable/folderview/mask_rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qmfuzz::FuzzInput in(data, size);
@@ -24,7 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // "*.*" takes every name, whatever it is.
     if (filter.exclude.empty() && filter.include.size() == 1 && filter.include[0].text == "*.*")
       QM_FUZZ_CHECK(accepted);
-    for (const auto& mask : filter.include) (void)qm::MatchMask(cp, name, mask.text);
+    // The matcher against the rules as they read, where the rules' recursion stays shallow.
+    const std::string low = qm::Lowered(cp, name);
+    for (const auto& mask : filter.include) {
+      const bool match = qm::MatchMask(cp, name, mask.text);
+      if (mask.text.size() <= 64)
+        QM_FUZZ_CHECK(match == qmtest::RuleMatch(low, qm::Lowered(cp, mask.text)));
+    }
     QM_FUZZ_CHECK(qm::MatchMask(cp, name, "*"));
     history.Add(cp, name);
   }

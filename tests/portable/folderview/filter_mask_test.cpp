@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/portable/folderview/mask_rules.h"
 #include "tests/portable/folderview/sjis.h"
 
 namespace {
@@ -187,50 +188,6 @@ TEST(Filter, EmptyAndOverlongMasks) {
   EXPECT_EQ(got.accepted, std::vector<std::string>{std::string(600, 'q')});
 }
 
-}  // namespace
-
-namespace {
-
-// The wildcard rules written out as they read, one function per rule, recursing where a rule
-// hands the rest on. Small inputs only: it is the yardstick for the matcher, which loops.
-bool RuleStarred(std::string_view text, std::string_view mask);
-
-bool RuleFloating(std::string_view text, std::string_view mask) {
-  const std::string_view middle = mask.substr(1, mask.size() - 2);
-  for (size_t start = 0; start <= text.size(); ++start) {
-    size_t j = 0;
-    for (; j < middle.size(); ++j) {
-      if (middle[j] == '*') return RuleStarred(text.substr(start + j), mask.substr(1 + j));
-      if (start + j >= text.size() || (middle[j] != '?' && middle[j] != text[start + j])) break;
-    }
-    if (j == middle.size()) return true;
-  }
-  return false;
-}
-
-bool RuleStarred(std::string_view text, std::string_view mask) {
-  if (mask == "*") return true;
-  if (mask.back() == '*') return RuleFloating(text, mask);
-  size_t t = text.size(), m = mask.size();
-  for (;; --t, --m) {
-    if (m == 1) return true;
-    if (mask[m - 1] == '*') return RuleFloating(text.substr(0, t), mask.substr(0, m));
-    if (t == 0 || (mask[m - 1] != '?' && mask[m - 1] != text[t - 1])) return false;
-  }
-}
-
-bool RuleMatch(std::string_view text, std::string_view mask) {
-  if (mask == "*") return true;
-  if (text.empty()) return mask.empty();
-  if (mask[0] == '*') return RuleStarred(text, mask);
-  for (size_t i = 0;; ++i) {
-    if (i == mask.size()) return i == text.size();
-    if (i == text.size()) return mask[i] == '*';
-    if (mask[i] == '*') return RuleStarred(text.substr(i), mask.substr(i));
-    if (mask[i] != '?' && mask[i] != text[i]) return false;
-  }
-}
-
 TEST(MatchMask, EveryShortMaskAndTextAsTheRulesSay) {
   // Every mask of up to 5 bytes over "ab?*" against every text of up to 5 bytes over "ab".
   auto all = [](const std::string& alphabet, size_t longest) {
@@ -247,7 +204,7 @@ TEST(MatchMask, EveryShortMaskAndTextAsTheRulesSay) {
   const auto texts = all("ab", 5);
   for (const auto& mask : masks)
     for (const auto& text : texts)
-      ASSERT_EQ(qm::MatchLowered(text, mask), RuleMatch(text, mask))
+      ASSERT_EQ(qm::MatchLowered(text, mask), qmtest::RuleMatch(text, mask))
           << '"' << text << "\" against \"" << mask << '"';
 }
 
