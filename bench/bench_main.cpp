@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/bench_listing.h"
+#include "bench/bench_names.h"
 #include "bench/bench_program.h"
 
 namespace qm::bench {
@@ -221,6 +222,7 @@ int RunAll(int argc, char** argv) {
   std::printf("listing benchmark: code page %u, sizeof(FileItem) %u; times are medians of %d\n"
               "rounds, ratios medians of each run over the raw loop run just before it\n",
               GetACP(), static_cast<unsigned>(sizeof(FileItem)), kRounds);
+  ReportNameIndex();
   int status = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string folder = argv[i];

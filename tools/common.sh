@@ -20,6 +20,8 @@ qm_packages_present() {
   [ -f /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf ] &&
   [ -f /usr/src/googletest/CMakeLists.txt ] &&
   [ -f /usr/i686-w64-mingw32/lib/libz.a ] &&
+  command -v clang++ >/dev/null &&
+  compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null &&
   locale -a 2>/dev/null | grep -qi '^ja_JP.utf-\?8$'
 }
 
@@ -32,7 +34,7 @@ qm_install_packages() {
   qm_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
     g++ g++-mingw-w64-i686 mingw-w64-tools cmake make \
     wine wine32:i386 xvfb xdotool imagemagick fonts-ipafont-gothic locales \
-    googletest libz-mingw-w64-dev
+    googletest libz-mingw-w64-dev clang libclang-rt-14-dev
   qm_as_root sed -i 's/^# *ja_JP.UTF-8 UTF-8/ja_JP.UTF-8 UTF-8/' /etc/locale.gen
   qm_as_root locale-gen
   qm_packages_present || { echo "package set-up incomplete" >&2; return 1; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native unit tests (sanitizers), the unit tests under
-# Wine and the end-to-end tests under Wine in a headless display. Ends what it started.
+# Builds everything and runs every test: the native unit tests (sanitizers), a short run of every
+# fuzz target over its corpus, the unit tests under Wine and the end-to-end tests under Wine in a
+# headless display. Ends what it started.
 set -u
 . "$(dirname "$0")/common.sh"
 qm_install_packages || exit 1
@@ -15,6 +16,8 @@ status=0
 echo "== native unit tests"
 (cd "$QM_NATIVE_BUILD" && ctest --output-on-failure) || status=1
 qm_gtest_summary "$QM_NATIVE_BUILD"
+echo "== fuzz targets over their corpus (3 s each)"
+"$QM_ROOT/tools/fuzz.sh" 3 || status=1
 echo "== unit and end-to-end tests under Wine (display $DISPLAY)"
 (cd "$QM_CROSS_BUILD" && ctest --output-on-failure -j2 "$@") || status=1
 qm_gtest_summary "$QM_CROSS_BUILD"

@@ -35,7 +35,11 @@ enum DisplayTextId : unsigned {
 
 // snprintf into a 1024-byte buffer (every formatted text fits in one).
 std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// The same with a format that comes from the string table.
-std::string FormatLoaded(const std::string& format, ...);
+// The same with a format that comes from the string table. A template rather than a second
+// variadic function: a variable argument list cannot start after a reference parameter.
+template <class... Args>
+std::string FormatLoaded(const std::string& format, Args... args) {
+  return Printf(format.c_str(), args...);
+}
 
 }  // namespace qm

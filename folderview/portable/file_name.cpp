@@ -41,8 +41,10 @@ bool ValidFileName(const CodePage& cp, std::string_view name, std::string* repai
     }
     i += n;
   }
-  const size_t stem = StemLength(cp, name);
-  if (IsReservedStem(cp, name.substr(0, stem))) {
+  // The stem is taken from the repaired text: a forbidden character can hide a device name that
+  // its replacement uncovers ("nul.\" has no extension, "nul._" has one).
+  const size_t stem = StemLength(cp, out);
+  if (IsReservedStem(cp, std::string_view(out).substr(0, stem))) {
     valid = false;
     out.replace(0, stem, stem, '_');
   }

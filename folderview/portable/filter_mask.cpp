@@ -6,44 +6,48 @@ namespace qm {
 
 namespace {
 
-bool MatchStarred(std::string_view text, std::string_view mask);
-
 bool SameByte(char text, char mask) {
   return mask == '?' || mask == text;
 }
 
-// Mask beginning and ending with '*': the middle must occur somewhere in the text. At an inner
-// '*' the rest is decided by the rest of the mask, once.
-bool MatchFloating(std::string_view text, std::string_view mask) {
-  const std::string_view middle = mask.substr(1, mask.size() - 2);
-  for (size_t start = 0; start <= text.size(); ++start) {
-    size_t j = 0;
-    for (; j < middle.size(); ++j) {
-      if (middle[j] == '*') return MatchStarred(text.substr(start + j), mask.substr(1 + j));
-      if (start + j >= text.size() || !SameByte(text[start + j], middle[j])) break;
-    }
-    if (j == middle.size()) return true;
-  }
-  return false;
-}
-
-// Mask beginning with '*' but not ending with one: the tail is anchored at the end of the text.
-bool MatchAnchoredTail(std::string_view text, std::string_view mask) {
-  size_t t = text.size();
-  size_t m = mask.size();
-  while (true) {
-    if (m == 1) return true;  // only the leading '*' is left
-    if (mask[m - 1] == '*') return MatchFloating(text.substr(0, t), mask.substr(0, m));
-    if (t == 0 || !SameByte(text[t - 1], mask[m - 1])) return false;
-    --t;
-    --m;
-  }
-}
-
+// A mask that begins with '*'. Every step hands the rest of the work on without coming back to
+// it, so the steps run as a loop: a mask of many thousands of '*' costs no stack.
 bool MatchStarred(std::string_view text, std::string_view mask) {
-  if (mask == "*") return true;
-  if (mask.back() == '*') return MatchFloating(text, mask);
-  return MatchAnchoredTail(text, mask);
+  for (;;) {
+    if (mask == "*") return true;
+    if (mask.back() != '*') {
+      // The tail after the last '*' is anchored at the end of the text.
+      size_t t = text.size();
+      size_t m = mask.size();
+      while (mask[m - 1] != '*') {
+        if (t == 0 || !SameByte(text[t - 1], mask[m - 1])) return false;
+        --t;
+        --m;
+      }
+      if (m == 1) return true;  // only the leading '*' is left
+      text = text.substr(0, t);
+      mask = mask.substr(0, m);
+    }
+    // Beginning and ending with '*': the middle must occur somewhere in the text. At an inner
+    // '*' the rest is decided by the rest of the mask, once: the first start that gets there
+    // is the only one tried.
+    const std::string_view middle = mask.substr(1, mask.size() - 2);
+    size_t inner = std::string_view::npos;  // text position of the inner '*' that was reached
+    size_t j = 0;
+    for (size_t start = 0; start <= text.size() && inner == std::string_view::npos; ++start) {
+      for (j = 0; j < middle.size(); ++j) {
+        if (middle[j] == '*') {
+          inner = start + j;
+          break;
+        }
+        if (start + j >= text.size() || !SameByte(text[start + j], middle[j])) break;
+      }
+      if (j == middle.size()) return true;
+    }
+    if (inner == std::string_view::npos) return false;
+    text = text.substr(inner);
+    mask = mask.substr(1 + j);
+  }
 }
 
 FilterMaskEntry MakeEntry(const CodePage& cp, std::string_view mask) {

@@ -36,14 +36,21 @@ bool ParseIconLocation(std::string_view location, std::string* file, int* index)
     while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
     const bool negative = !number.empty() && number.front() == '-';
     if (negative) number.remove_prefix(1);
-    long value = 0;
+    // Counted in 64 bits whatever `long` is, and an index beyond what the 32-bit index holds
+    // (-2147483648 .. 2147483647) is no index: the comma then belongs to the path.
+    const int64_t limit = negative ? int64_t{0x80000000} : int64_t{0x7FFFFFFF};
+    int64_t value = 0;
     bool digits = !number.empty();
     for (char c : number) {
-      if (c < '0' || c > '9' || value > 0x7FFFFFFF / 10) {
+      if (c < '0' || c > '9') {
         digits = false;
         break;
       }
       value = value * 10 + (c - '0');
+      if (value > limit) {
+        digits = false;
+        break;
+      }
     }
     if (digits) {
       *index = static_cast<int>(negative ? -value : value);

@@ -1,8 +1,10 @@
 #include "folderview/portable/item_store.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
+#include <random>
 
 #include "folderview/portable/path_parts.h"
 #include "folderview/portable/text_search.h"
@@ -15,10 +17,78 @@ constexpr uint32_t kEmptySlot = 0xFFFFFFFFu;
 // Dead name bytes are squeezed out once they are both this many and half of the buffer.
 constexpr size_t kCompactThreshold = 64 * 1024;
 
-uint32_t Fnv1a(std::string_view text) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : text) h = (h ^ c) * 16777619u;
-  return h;
+// The name index hashes with SipHash-1-3 under a key drawn once per process. Names come from
+// whoever made the folder (an archive, a share); with a fixed, weak hash they can be chosen to
+// share one slot, and then every refresh of the folder costs time quadratic in its rows. Without
+// the key no one can choose them.
+struct HashKey {
+  uint64_t k0, k1;
+};
+
+uint64_t Mix64(uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xFF51AFD7ED558CCDull;
+  x ^= x >> 33;
+  x *= 0xC4CEB9FE1A85EC53ull;
+  return x ^ (x >> 33);
+}
+
+HashKey MakeHashKey() {
+  uint64_t seed = static_cast<uint64_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  seed ^= reinterpret_cast<uintptr_t>(&seed);
+  try {
+    std::random_device device;
+    seed ^= (uint64_t{device()} << 32) | device();
+  } catch (...) {
+    // No entropy source: the clock and the stack address still vary from run to run.
+  }
+  const uint64_t k0 = Mix64(seed);
+  return {k0, Mix64(k0 ^ seed ^ 0x9E3779B97F4A7C15ull)};
+}
+
+const HashKey& ProcessHashKey() {
+  static const HashKey key = MakeHashKey();
+  return key;
+}
+
+uint64_t Rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
+
+struct SipState {
+  uint64_t v0, v1, v2, v3;
+  void Round() {
+    v0 += v1; v1 = Rotl(v1, 13); v1 ^= v0; v0 = Rotl(v0, 32);
+    v2 += v3; v3 = Rotl(v3, 16); v3 ^= v2;
+    v0 += v3; v3 = Rotl(v3, 21); v3 ^= v0;
+    v2 += v1; v1 = Rotl(v1, 17); v1 ^= v2; v2 = Rotl(v2, 32);
+  }
+  void Absorb(uint64_t m) {
+    v3 ^= m;
+    Round();
+    v0 ^= m;
+  }
+};
+
+uint32_t NameHash(std::string_view text) {
+  const HashKey& key = ProcessHashKey();
+  SipState s{key.k0 ^ 0x736F6D6570736575ull, key.k1 ^ 0x646F72616E646F6Dull,
+             key.k0 ^ 0x6C7967656E657261ull, key.k1 ^ 0x7465646279746573ull};
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  size_t n = text.size();
+  for (; n >= 8; n -= 8, p += 8) {
+    uint64_t m = 0;
+    for (int i = 7; i >= 0; --i) m = (m << 8) | p[i];
+    s.Absorb(m);
+  }
+  uint64_t last = static_cast<uint64_t>(text.size()) << 56;
+  for (size_t i = 0; i < n; ++i) last |= uint64_t{p[i]} << (8 * i);
+  s.Absorb(last);
+  s.v2 ^= 0xFF;
+  s.Round();
+  s.Round();
+  s.Round();
+  const uint64_t h = s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+  return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
 }  // namespace
@@ -177,13 +247,17 @@ void ItemStore::Respell(FileItem& item, std::string_view name) {
 uint32_t ItemStore::HashOfLowered(std::string_view name) {
   scratch_.assign(name);
   if (!scratch_.empty()) cp_->lower(scratch_.data(), scratch_.size());
-  return Fnv1a(scratch_);
+  return NameHash(scratch_);
 }
 
 void ItemStore::IndexInsert(uint32_t row, uint32_t hash) {
   const size_t mask = index_.size() - 1;
   size_t slot = hash & mask;
-  while (index_[slot] != kEmptySlot) slot = (slot + 1) & mask;
+  ++index_probes_;
+  while (index_[slot] != kEmptySlot) {
+    slot = (slot + 1) & mask;
+    ++index_probes_;
+  }
   index_[slot] = row;
   index_hashes_[slot] = hash;
 }
@@ -211,6 +285,7 @@ int ItemStore::FindRow(std::string_view name, bool* respelt) {
   const size_t mask = index_.size() - 1;
   int found = -1;
   for (size_t slot = hash & mask; index_[slot] != kEmptySlot; slot = (slot + 1) & mask) {
+    ++index_probes_;
     if (index_hashes_[slot] != hash) continue;
     const uint32_t row = index_[slot];
     const std::string_view stored = Name(items_[row]);

@@ -213,6 +213,9 @@ class ItemStore {
 
   // Bytes the store holds for its rows (records, name buffers, name index), reserve included.
   size_t MemoryUsed() const;
+  // Slots of the name index visited so far (by lookups and insertions): what the
+  // index costs, counted rather than timed.
+  uint64_t index_probes() const { return index_probes_; }
 
  private:
   // Stores the entry's values in the row and marks what they change; returns the dirty bits set.
@@ -243,6 +246,7 @@ class ItemStore {
   std::vector<uint32_t> index_;
   std::vector<uint32_t> index_hashes_;
   bool index_ready_ = false;
+  uint64_t index_probes_ = 0;
   std::string scratch_;                // lowered copy of a name
 };
 

@@ -24,8 +24,11 @@ struct Token {
   int64_t value = 0;  // the digits' value, or the character's code minus that of '0'
 };
 
+// `origin` is where text[0] stands in the text being split (the digit-run limit counts from
+// there); t.start is relative to text.
 template <class Char>
-Token FirstToken(std::basic_string_view<Char> text, bool (*is_lead_byte)(unsigned char)) {
+Token FirstToken(std::basic_string_view<Char> text, bool (*is_lead_byte)(unsigned char),
+                 size_t origin = 0) {
   Token t;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<std::make_unsigned_t<Char>>(text[i]);
@@ -40,7 +43,8 @@ Token FirstToken(std::basic_string_view<Char> text, bool (*is_lead_byte)(unsigne
     if (c <= '9') {
       // A run that starts in the first ten characters ends by the tenth; a later one takes at
       // most eleven digits. Either way the value fits in 64 bits.
-      const size_t limit = i < 10 ? 10 : i + 11;
+      const size_t at = origin + i;
+      const size_t limit = at < 10 ? 10 - origin : i + 11;
       size_t j = i;
       int64_t v = 0;
       while (j < text.size() && j < limit && text[j] >= '0' && text[j] <= '9') {
@@ -96,15 +100,22 @@ void AppendPiece(const std::string& key, std::string& out) {
 // A text without further token thus sorts before one whose text before the token has the same
 // key; that is where the comparison would compare the whole texts, and a text that is the
 // beginning of another sorts first there.
+//
+// The comparison compares, after equal tokens, the whole texts before the next tokens, which
+// begin with everything compared so far. Keying those whole texts makes a key that grows with the
+// square of the name ("a1a1a1..."). But a later piece is only ever compared when everything
+// before it was equal, and a collation that tells every two different texts apart then sees the
+// same text in front of both pieces: the piece after the previous token decides alone. So each
+// piece is keyed once, on its own, and the key stays linear in the name.
 template <class Char, class AppendKey>
 std::string NumericKey(std::basic_string_view<Char> text, bool (*is_lead_byte)(unsigned char),
                        AppendKey append_key) {
-  std::basic_string<Char> rest(text);
   std::string out, piece;
+  size_t origin = 0;  // length of the pieces already keyed: where `text` starts once they are cut
   for (;;) {
-    const Token t = FirstToken<Char>(rest, is_lead_byte);
+    const Token t = FirstToken<Char>(text, is_lead_byte, origin);
     piece.clear();
-    append_key(std::basic_string_view<Char>(rest).substr(0, t.found ? t.start : rest.size()), piece);
+    append_key(text.substr(0, t.found ? t.start : text.size()), piece);
     AppendPiece(piece, out);
     if (!t.found) {
       out.push_back('\x01');
@@ -113,7 +124,8 @@ std::string NumericKey(std::basic_string_view<Char> text, bool (*is_lead_byte)(u
     out.push_back('\x02');
     const uint64_t biased = static_cast<uint64_t>(t.value) ^ (uint64_t{1} << 63);
     for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<char>(biased >> shift));
-    rest.erase(t.start, t.length);
+    origin += t.start;
+    text.remove_prefix(t.start + t.length);
   }
 }
 

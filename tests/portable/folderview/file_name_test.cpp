@@ -33,6 +33,12 @@ TEST(ValidFileName, ForbiddenCharactersAndReservedNamesWithTheirRepair) {
       {"\x95\x5c.txt", true, "\x95\x5c.txt"},  // 表.txt: the trail byte is no backslash
       {"", true, ""},
       {".con", true, ".con"},  // a leading dot starts no extension
+      // A forbidden character after the dot: once repaired, the dot starts an extension and the
+      // stem is a device name, which must not survive the repair.
+      {"nul.\\", false, "___._"},
+      {"NUL .\\", false, "___ ._"},
+      {"com1.a\\b", false, "____.a_b"},
+      {"con:", false, "con_"},
   };
   for (const auto& c : cases) {
     std::string repaired;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/portable/folderview/mask_rules.h"
 #include "tests/portable/folderview/sjis.h"
 
 namespace {
@@ -185,6 +186,54 @@ TEST(Filter, EmptyAndOverlongMasks) {
       Apply(std::string(600, '?') + "|!" + std::string(600, 'z'), {"a", std::string(600, 'q')});
   EXPECT_TRUE(got.parsed);
   EXPECT_EQ(got.accepted, std::vector<std::string>{std::string(600, 'q')});
+}
+
+TEST(MatchMask, EveryShortMaskAndTextAsTheRulesSay) {
+  // Every mask of up to 5 bytes over "ab?*" against every text of up to 5 bytes over "ab".
+  auto all = [](const std::string& alphabet, size_t longest) {
+    std::vector<std::string> out{""};
+    for (size_t from = 0; out.back().size() < longest;) {
+      const size_t to = out.size();
+      for (size_t k = from; k < to; ++k)
+        for (char c : alphabet) out.push_back(out[k] + c);
+      from = to;
+    }
+    return out;
+  };
+  const auto masks = all("ab?*", 5);
+  const auto texts = all("ab", 5);
+  for (const auto& mask : masks)
+    for (const auto& text : texts)
+      ASSERT_EQ(qm::MatchLowered(text, mask), qmtest::RuleMatch(text, mask))
+          << '"' << text << "\" against \"" << mask << '"';
+}
+
+TEST(MatchMask, MasksOfManyThousandStarsNeedNoStack) {
+  // Pasted into the status bar's filter box, which has no length limit: each '*' used to cost
+  // a call frame, and a few ten thousand of them ran off the end of the stack.
+  const std::string stars(200000, '*');
+  std::string starred_a;  // "*a*a...*a": an inner '*' at every other byte
+  for (int i = 0; i < 100000; ++i) starred_a += "*a";
+  const struct { std::string text, mask; bool match; } cases[] = {
+      {"readme.txt", stars, true},
+      {"readme.txt", stars + "txt", true},
+      {"readme.txt", stars + "doc", false},
+      {"readme.txt", "r" + stars + "e" + stars + ".t?t", true},
+      {"readme.txt", "r" + stars + "e" + stars + ".", false},
+      {std::string(100000, 'a'), starred_a, true},
+      {std::string(99999, 'a'), starred_a, false},
+      {std::string(100000, 'a'), starred_a + "*", true},
+      {std::string(100000, 'a'), starred_a + "b", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(qm::MatchMask(kCp932, c.text, c.mask), c.match)
+        << c.text.size() << "-byte text, " << c.mask.size() << "-byte mask";
+
+  qm::Filter filter;
+  qm::FilterGate gate;
+  ASSERT_TRUE(qm::ParseFilter(kCp932, stars + "|!" + stars + ".bak", filter, gate));
+  EXPECT_TRUE(qm::FilterAccepts(kCp932, "readme", filter, gate));
+  EXPECT_FALSE(qm::FilterAccepts(kCp932, "old.bak", filter, gate));
 }
 
 }  // namespace

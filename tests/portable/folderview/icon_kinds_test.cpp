@@ -68,6 +68,13 @@ TEST(IconKinds, IconLocationsSplitAtTheLastNumber) {
       {"x.ico", true, "x.ico", 0},
       {"x.dll,", true, "x.dll,", 0},
       {"x.dll,99999999999", true, "x.dll,99999999999", 0},  // no overflowing index
+      // The edges of a 32-bit index, and the first values past them.
+      {"x.dll,2147483647", true, "x.dll", 2147483647},
+      {"x.dll,-2147483648", true, "x.dll", -2147483647 - 1},
+      {"x.dll,2147483648", true, "x.dll,2147483648", 0},
+      {"x.dll,-2147483649", true, "x.dll,-2147483649", 0},
+      {"x.dll,4294967297", true, "x.dll,4294967297", 0},
+      {",2147483648", true, ",2147483648", 0},
       {"", false, "", 0},
       {",3", false, "", 3},
       {"\"\",1", false, "", 1},

@@ -4,7 +4,10 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "tests/portable/folderview/colliding_names.h"
 
 namespace {
 
@@ -160,6 +163,35 @@ TEST(ItemStore, IndexFollowsRowsThroughAddsSortsAndRemovals) {
   store.RemoveItem(0);
   EXPECT_EQ(store.FindItemByName("File299.dat"), -1);
   EXPECT_EQ(store.FindItemByName("File0.dat"), 298);
+}
+
+TEST(ItemStore, CraftedNamesCostTheIndexNoMoreThanOrdinaryOnes) {
+  // A refresh looks up every entry of the new listing. Names made to share the slot of a weak
+  // hash used to pile up in one run of the table: 20,000 of them took 100 times as long to
+  // refresh as ordinary names. Counted here in slots visited per lookup.
+  constexpr size_t kRows = 20000;
+  std::vector<std::string> ordinary;
+  for (size_t i = 0; i < kRows; ++i) ordinary.push_back("file" + std::to_string(i) + ".txt");
+  const std::vector<std::string> crafted = qmtest::CollidingNames(kRows);
+  ASSERT_EQ(crafted.size(), kRows);
+  for (const std::vector<std::string>* names : {&std::as_const(ordinary), &crafted}) {
+    ItemStore store(qm::kCp932);
+    std::vector<FolderEntry> listing;
+    for (const std::string& name : *names) {
+      ASSERT_TRUE(store.AddItem(Entry(name)));
+      listing.push_back(Entry(name, 1));
+    }
+    const ItemStore::MergeResult merged = store.MergeListing(listing, [](const FolderEntry&) {
+      return true;
+    });
+    EXPECT_EQ(merged.changed, kRows);
+    EXPECT_EQ(merged.added + merged.removed, 0u);
+    const uint64_t built = store.index_probes();  // the index built and searched once
+    for (size_t i = 0; i < kRows; i += 97) ASSERT_EQ(store.FindItemByName((*names)[i]), int(i));
+    // With the table at most half full a lookup visits about two slots on average.
+    EXPECT_LE(built, 2 * 4 * kRows) << (names == &crafted ? "crafted" : "ordinary");
+    EXPECT_LE(store.index_probes() - built, 4 * (kRows / 97 + 1));
+  }
 }
 
 TEST(ItemStore, SortRowsIsStable) {

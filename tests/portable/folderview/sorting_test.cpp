@@ -235,6 +235,13 @@ TEST(NameSortKey, KeyOrderIsTheComparisonOrder) {
       "abc1", "ABC1", "x-1", "x1", "x", "1", "01", "10", "-", ".", "v1.2", "v1.10", "v1.2.3",
       "img" FW1, "\x83\x41" "1", "\x83\x41", "a1234567890", "a999999999", "z\x01", "z\x01\x02",
       "abcdefghij12345678901234", "abcdefghij12345678902", "q\x82",
+      // Many tokens: after equal ones the texts before the next tokens decide.
+      "a1a1a1", "a1a1a2", "a1a1b1", "a1a1", "a1b1a1", "a1a-a", "a1a a", "ab1", "a1b", "a-b-c",
+      "a.b.c1", "a.b.c01", "ab-c", "a-bc", "x1y2z3", "x1y2z3.txt", "x1y10z3", "1a2b3c4d5e6f7g8",
+      "1a2b3c4d5e6f7g9", "\x83\x41" "1\x83\x41" "2", "\x83\x41" "1\x83\x42" "1",
+      // Digit runs past the tenth character of the text being split, after earlier tokens.
+      "a1b2c3d4e5123456789012345", "a1b2c3d4e5123456789019", "abcdefgh1i99999999999",
+      "abcdefgh1i9999999999", "abcdefgh1i12345678901x", "abcdefgh1i12345678901",
   };
   for (bool numeric : {false, true}) {
     for (const auto& a : names) {
@@ -256,6 +263,25 @@ TEST(NameSortKey, KeyOrderIsTheComparisonOrder) {
                 Sign(qm::CompareNamesWide(a, b, true, kFoldedByteCollation)));
     }
   }
+}
+
+TEST(NameSortKey, KeyGrowsLinearlyWithTheName) {
+  // "a1" repeated: every token used to key again everything before it, so 4 KB of name gave a
+  // key of megabytes, and a folder of such names could take the whole address space.
+  for (const char* unit : {"a1", "a-", "\x83\x41" "1", "ab12"}) {
+    for (size_t bytes : {size_t{600}, size_t{4096}, size_t{20000}}) {
+      std::string name;
+      while (name.size() < bytes) name += unit;
+      const std::string key =
+          qm::NameSortKey(name, true, kFoldedByteCollation, qm::IsCp932LeadByte);
+      // Per byte of name at most a token's marker and value (9 bytes) and a piece's escaped key
+      // with its end (the folded collation keys a byte twice).
+      EXPECT_LE(key.size(), 16 * name.size()) << unit << " x " << name.size() / 2;
+    }
+  }
+  std::u16string wide;
+  while (wide.size() < 4096) wide += u"a1";
+  EXPECT_LE(qm::NameSortKeyWide(wide, true, kFoldedByteCollation).size(), 32 * wide.size());
 }
 
 TEST(SortItems, AgreesWithCompareItemsOnShuffledRows) {

@@ -1,0 +1,62 @@
+// Window state files and the saved tab values in them: a fuzz input is the ini text of one
+// file. It is read as a drive window and a network window would read it, written back, and its
+// "Path%d" values go through the tab value parser.
+#include "fuzz/fuzz_input.h"
+#include "fuzz/ini_text.h"
+#include "settings/portable/window_state_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  qmfuzz::FuzzInput in(data, size);
+  const uint8_t options = in.Byte();
+  qmtest::MemoryIni ini;
+  qmfuzz::ReadIniText(in.Rest(), ini);
+
+  const qm::WindowRect defaults{10, 20, 640, 480};
+  qm::WindowStateReadEnv env;
+  env.file_exists = true;
+  env.fixed_drive = options & 1;
+  env.placement = (options & 2) ? &defaults : nullptr;
+  env.start_folder_given = options & 4;
+  env.drive_root = "C:\\";
+  env.flag5 = (options & 8) ? 0x10 : 0;
+  env.is_lead_byte = qm::IsCp932LeadByte;
+  env.folder_exists = [](const std::string& p) { return p.size() % 2 == 0; };
+  env.ask_restore = [options] { return (options & 16) != 0; };
+  env.ask_tab = [](const std::string& p) { return p.size() % 3 != 0; };
+
+  const qm::WindowStateSections sections = qm::SectionsFor(options & 32, "\\\\server");
+  uint32_t flag = 0x6000;
+  qm::WindowState state;
+  const int mode = qm::ReadWindowStateFile(ini, sections, env, &flag, &state);
+  (void)mode;
+  QM_FUZZ_CHECK(state.hist_max >= 0 && state.hist_max <= qm::kHistLimit);
+  QM_FUZZ_CHECK(state.mask_save_max >= 0 && state.mask_save_max <= qm::kMaskLimit);
+
+  const bool per_tab = options & 8;
+  for (const qm::TabEntry& tab : state.tabs) {
+    // A tab written and read back is the same tab.
+    const qm::TabEntry back =
+        qm::ParseTabPath(qm::FormatTabPath(tab, per_tab), qm::IsCp932LeadByte);
+    QM_FUZZ_CHECK(back.locked == tab.locked);
+    (void)back;
+  }
+  std::vector<std::string> start;
+  qm::MergeRestoredTabs(state.tabs, env.start_folder_given, &start);
+
+  qmtest::MemoryIni written;
+  qm::WindowStateWriteEnv write_env;
+  write_env.flag = flag;
+  write_env.flag5 = env.flag5;
+  write_env.placement_only = options & 64;
+  qm::WriteWindowStateFile(written, sections, write_env, state);
+  uint32_t flag_again = 0x6000;
+  qm::WindowState again;
+  qm::ReadWindowStateFile(written, sections, env, &flag_again, &again);
+  (void)qm::ReadHistory(ini, sections, state.hist_max);
+
+  for (int slot = 0; slot < 4; ++slot) {
+    qm::WindowRect rect;
+    if (qm::ReadViewerRect(ini, slot, &rect)) qm::WriteViewerRect(written, slot, rect);
+  }
+  return 0;
+}
