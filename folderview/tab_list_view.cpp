@@ -39,6 +39,9 @@ void SetListMode(TabView& view, uint32_t style) {
   const bool shown = (now & WS_VISIBLE) != 0;
   SendMessageA(view.list, WM_SETREDRAW, FALSE, 0);
   SetWindowLongPtrA(view.list, GWL_STYLE, (now & ~LVS_TYPEMASK) | (style & LVS_TYPEMASK));
+  // Placed now, the rows are where turning drawing on would place them again, so none of
+  // them is invalidated one by one then.
+  SendMessageA(view.list, LVM_ARRANGE, LVA_DEFAULT, 0);
   SendMessageA(view.list, WM_SETREDRAW, TRUE, 0);
   // Turning drawing on again may mark a hidden list as visible.
   if (!shown && (GetWindowLongPtrA(view.list, GWL_STYLE) & WS_VISIBLE))

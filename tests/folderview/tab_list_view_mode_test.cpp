@@ -1,5 +1,6 @@
-// A long list switched between its views: the icon views ask only for the rows they show, and
-// each list keeps its rows, selection, focus and visibility through the switch.
+// A long list switched between its views: the control invalidates a few rectangles, not every
+// row, the icon views ask only for the rows they show, and each list keeps its rows,
+// selection, focus and visibility through the switch.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,6 +12,61 @@ namespace {
 using qmtest::ListHost;
 using qmtest::TempFolder;
 using qmtest::WriteFileBytes;
+
+// Points one import of the list control (comctl32) at a replacement for the life of the
+// object, so the test can count what the control does per row.
+class ImportPatch {
+ public:
+  ImportPatch(const char* dll, const char* function, void* replacement, void** original) {
+    void* target = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(dll), function));
+    *original = target;
+    HMODULE control = GetModuleHandleA("comctl32.dll");
+    slot_ = control && target ? FindImport(control, target) : nullptr;
+    if (!slot_) return;
+    saved_ = *slot_;
+    Write(replacement);
+  }
+  ~ImportPatch() {
+    if (slot_) Write(saved_);
+  }
+  bool patched() const { return slot_ != nullptr; }
+
+ private:
+  static void** FindImport(HMODULE module, void* target) {
+    auto* base = reinterpret_cast<BYTE*>(module);
+    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!dir.VirtualAddress) return nullptr;
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); d->Name;
+         ++d) {
+      for (auto* t = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk); t->u1.Function;
+           ++t)
+        if (reinterpret_cast<void*>(t->u1.Function) == target)
+          return reinterpret_cast<void**>(&t->u1.Function);
+    }
+    return nullptr;
+  }
+  void Write(void* value) {
+    DWORD old = 0;
+    VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &old);
+    *slot_ = value;
+    VirtualProtect(slot_, sizeof(void*), old, &old);
+  }
+  void** slot_ = nullptr;
+  void* saved_ = nullptr;
+};
+
+// The rectangles the control invalidates.
+struct ControlInvalidations {
+  static inline long count = 0;
+  static inline void* original = nullptr;
+  static BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+    ++count;
+    return reinterpret_cast<BOOL(WINAPI*)(HWND, const RECT*, BOOL)>(original)(window, rect,
+                                                                             erase);
+  }
+};
 
 // Counts, on their way to the host window, the rows the lists ask the program about.
 struct RowAsks {
@@ -30,7 +86,7 @@ DWORD ListType(HWND list) {
   return static_cast<DWORD>(GetWindowLongPtrA(list, GWL_STYLE) & LVS_TYPEMASK);
 }
 
-TEST(TabListViewMode, LongListSwitchesKeepRowsSelectionAndVisibility) {
+TEST(TabListViewMode, LongListSwitchesTouchOnlyTheShownRowsAndKeepTheirState) {
   constexpr int kRows = 3000;
   TempFolder folder("tablist_switch");
   char name[32];
@@ -51,7 +107,12 @@ TEST(TabListViewMode, LongListSwitchesKeepRowsSelectionAndVisibility) {
 
   RowAsks::host_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
       host.window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RowAsks::Proc)));
-  // A screen of large icons shows a few dozen rows; the rest need not be asked about.
+  ImportPatch patch("user32.dll", "InvalidateRect",
+                    reinterpret_cast<void*>(&ControlInvalidations::InvalidateRect),
+                    &ControlInvalidations::original);
+  ASSERT_TRUE(patch.patched());
+  // A screen of icons shows a few dozen rows; the rest need neither be asked about nor
+  // invalidated one by one. The small-icon view asks every row for its label's width.
   const struct {
     unsigned command;
     DWORD type;
@@ -62,8 +123,10 @@ TEST(TabListViewMode, LongListSwitchesKeepRowsSelectionAndVisibility) {
                {32775, LVS_REPORT, kRows / 10}};
   for (const auto& c : cases) {
     RowAsks::rows.clear();
+    ControlInvalidations::count = 0;
     ASSERT_TRUE(qm::HandleListCommand(host.app(), c.command, false));
     UpdateWindow(shown->list);
+    EXPECT_LE(ControlInvalidations::count, kRows / 10) << c.command;
     for (qm::TabView* view : {shown, hidden}) {
       EXPECT_EQ(ListType(view->list), c.type) << c.command;
       EXPECT_EQ(SendMessageA(view->list, LVM_GETITEMCOUNT, 0, 0), kRows) << c.command;
@@ -76,7 +139,6 @@ TEST(TabListViewMode, LongListSwitchesKeepRowsSelectionAndVisibility) {
         << c.command;
     EXPECT_TRUE(IsWindowVisible(shown->list)) << c.command;
     EXPECT_FALSE(GetWindowLongPtrA(hidden->list, GWL_STYLE) & WS_VISIBLE) << c.command;
-    printf("asked %u rows for %u\n", (unsigned)RowAsks::rows.size(), c.command);
   }
   SetWindowLongPtrA(host.window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RowAsks::host_proc));
 }
