@@ -4,6 +4,7 @@
 //   qm_bench FOLDER...                 timings (median of the rounds) and memory per row
 //   qm_bench --program QM.EXE START FOLDER...   the real program listing the folders
 //   qm_bench --tabs QM.EXE START ENTRIES COUNTS FOLDER...   the real program opening many tabs
+//   qm_bench --starts QM.EXE START ENTRIES COUNTS FOLDER... the same, one start per folder
 //   qm_bench --views QM.EXE START FOLDER         the real program switching view modes
 //   qm_bench --memory KIND FOLDER      one memory measurement in a fresh process (used by the
 //                                      above): KIND is store, rows or virtual
@@ -292,7 +293,8 @@ int RunProgram(int argc, char** argv) {
 }
 
 // qm_bench --tabs QM.EXE START ENTRIES COUNTS FOLDER...: the first n of the folders (for each n
-// of the comma-separated COUNTS) handed over by one start, each to a listed tab of ENTRIES rows.
+// of the comma-separated COUNTS) handed over by one start, each to a listed tab of ENTRIES rows;
+// --starts: by one start per folder, all started at once.
 int RunTabs(int argc, char** argv) {
   std::vector<std::string> folders(argv + 6, argv + argc);
   const long entries = std::atol(argv[4]);
@@ -304,9 +306,14 @@ int RunTabs(int argc, char** argv) {
     if (n > 0) counts.push_back(static_cast<int>(n));
     p = *end ? end + 1 : end;
   }
+  const bool start_each = std::strcmp(argv[1], "--starts") == 0;
   std::vector<TabFigures> figures;
-  const bool ok = MeasureTabOpening(argv[2], argv[3], folders, entries, counts, &figures);
-  std::printf("\nqm.exe: folders handed over by one start, to every one a listed tab\n");
+  const bool ok =
+      MeasureTabOpening(argv[2], argv[3], folders, entries, counts, start_each, &figures);
+  std::printf(start_each ? "\nqm.exe: folders handed over by one start each, all at once, to "
+                           "every one a listed tab\n"
+                         : "\nqm.exe: folders handed over by one start, to every one a listed "
+                           "tab\n");
   for (const TabFigures& f : figures)
     std::printf("  %4d tabs  %9.1f ms  %6.2f ms a tab  longest stall %.1f ms\n", f.tabs,
                 f.seconds * 1e3, f.seconds * 1e3 / f.tabs, f.stall * 1e3);
@@ -342,7 +349,8 @@ int RunViews(char** argv) {
 }  // namespace qm::bench
 
 int main(int argc, char** argv) {
-  if (argc >= 7 && std::strcmp(argv[1], "--tabs") == 0) return qm::bench::RunTabs(argc, argv);
+  if (argc >= 7 && (std::strcmp(argv[1], "--tabs") == 0 || std::strcmp(argv[1], "--starts") == 0))
+    return qm::bench::RunTabs(argc, argv);
   if (argc == 5 && std::strcmp(argv[1], "--views") == 0) return qm::bench::RunViews(argv);
   if (argc >= 5 && std::strcmp(argv[1], "--program") == 0)
     return qm::bench::RunProgram(argc, argv);

@@ -168,7 +168,8 @@ void Ping(HWND window) {
 
 bool MeasureTabOpening(const std::string& exe, const std::string& start_folder,
                        const std::vector<std::string>& folders, long entries,
-                       const std::vector<int>& counts, std::vector<TabFigures>* out) {
+                       const std::vector<int>& counts, bool start_each,
+                       std::vector<TabFigures>* out) {
   constexpr DWORD kTabLimitMs = 300000;
   for (int count : counts) {
     if (count > static_cast<int>(folders.size())) return false;
@@ -177,15 +178,19 @@ bool MeasureTabOpening(const std::string& exe, const std::string& start_folder,
     HWND row = ChildOfClass(p.main, "SysTabControl32", false);
     bool ok = row != nullptr;
     Sleep(500);  // the start folder's listing and the first paint are behind it
-    std::string command = "\"" + exe + "\"";
-    for (int i = 0; i < count; ++i) command += " \"" + folders[static_cast<size_t>(i)] + "\"";
+    std::vector<std::string> commands;
+    for (int i = 0; i < count; ++i) {
+      const std::string folder = " \"" + folders[static_cast<size_t>(i)] + "\"";
+      if (start_each || commands.empty()) commands.push_back("\"" + exe + "\"");
+      commands.back() += folder;
+    }
     TabFigures f;
     f.tabs = count;
     {
       StallProbe probe(p.main);
       const double start = Now();
-      PROCESS_INFORMATION handing{};
-      ok = ok && Start(command, &handing);
+      std::vector<PROCESS_INFORMATION> handing(commands.size());
+      for (size_t i = 0; ok && i < commands.size(); ++i) ok = Start(commands[i], &handing[i]);
       // Lists once complete stay complete, so each one is asked until it is.
       std::vector<HWND> done;
       ok = ok && WaitFor(
@@ -201,10 +206,11 @@ bool MeasureTabOpening(const std::string& exe, const std::string& start_folder,
                      kTabLimitMs);
       f.seconds = Now() - start;
       f.stall = probe.Stop();
-      if (handing.hProcess) {
-        WaitForSingleObject(handing.hProcess, 20000);
-        CloseHandle(handing.hThread);
-        CloseHandle(handing.hProcess);
+      for (PROCESS_INFORMATION& h : handing) {
+        if (!h.hProcess) continue;
+        WaitForSingleObject(h.hProcess, 20000);
+        CloseHandle(h.hThread);
+        CloseHandle(h.hProcess);
       }
     }
     EndProgram(p);

@@ -27,11 +27,13 @@ struct TabFigures {
 };
 
 // Starts `exe` on `start_folder`, then, for each count, a second start that hands the first
-// `count` of `folders` over to it, and waits until each of them is a listed tab (a list of
-// `entries` rows). The program is started afresh for every count.
+// `count` of `folders` over to it (with `start_each`: one start per folder, all at once), and
+// waits until each of them is a listed tab (a list of `entries` rows). The program is started
+// afresh for every count.
 bool MeasureTabOpening(const std::string& exe, const std::string& start_folder,
                        const std::vector<std::string>& folders, long entries,
-                       const std::vector<int>& counts, std::vector<TabFigures>* out);
+                       const std::vector<int>& counts, bool start_each,
+                       std::vector<TabFigures>* out);
 
 struct ViewSwitchFigures {
   long rows = 0;

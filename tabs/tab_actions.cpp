@@ -548,9 +548,9 @@ void OnTabListed(AppContext& app, uint32_t tab_id) {
 bool OpenRequestedTabs(AppContext& app) {
   // Folders that arrive before the start folders are open wait for them.
   if (app.tabs.set.empty()) return false;
-  // A hundred folders take a while to open; between slices the window answers, paints and
-  // takes the listings that are done.
-  constexpr DWORD kSliceMs = 30;
+  // A hundred folders take seconds to open; between slices of a tenth of a second the window
+  // answers, paints and takes the listings that are done.
+  constexpr DWORD kSliceMs = 100;
   const DWORD start = GetTickCount();
   while (!app.tab_requests.empty()) {
     // Taken off first: opening may run a nested message loop (an error box) that comes here.
