@@ -26,10 +26,11 @@ constexpr DWORD kLimitMs = 60000;
 struct FindCtx {
   DWORD pid;
   HWND found;
+  bool visible_only;
 };
 
-HWND MainWindowOf(DWORD pid) {
-  FindCtx ctx{pid, nullptr};
+HWND MainWindowOf(DWORD pid, bool visible_only = true) {
+  FindCtx ctx{pid, nullptr, visible_only};
   EnumWindows(
       [](HWND window, LPARAM lparam) __attribute__((stdcall)) -> BOOL {
         auto* c = reinterpret_cast<FindCtx*>(lparam);
@@ -38,7 +39,7 @@ HWND MainWindowOf(DWORD pid) {
         char name[64] = {};
         GetClassNameA(window, name, sizeof name);
         if (owner == c->pid && std::string(name).rfind("QMClassWindow", 0) == 0 &&
-            IsWindowVisible(window)) {
+            (!c->visible_only || IsWindowVisible(window))) {
           c->found = window;
           return FALSE;
         }
@@ -166,11 +167,52 @@ void Ping(HWND window) {
 
 }  // namespace
 
+// Waits until the row holds `tabs` tabs and `lists` lists hold `entries` rows each. Lists once
+// complete stay complete, so each one is asked until it is.
+bool WaitListedTabs(HWND main, HWND row, int tabs, int lists, long entries) {
+  constexpr DWORD kTabLimitMs = 300000;
+  std::vector<HWND> done;
+  return WaitFor(
+      [&] {
+        if (SendMessageA(row, TCM_GETITEMCOUNT, 0, 0) < tabs) return false;
+        for (HWND list : ChildrenOfClass(main, "SysListView32")) {
+          if (std::find(done.begin(), done.end(), list) != done.end()) continue;
+          if (SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == entries) done.push_back(list);
+        }
+        return static_cast<int>(done.size()) >= lists;
+      },
+      kTabLimitMs);
+}
+
+bool MeasureFirstStart(const std::string& exe, const std::vector<std::string>& folders,
+                       long entries, int count, TabFigures* out) {
+  if (count > static_cast<int>(folders.size())) return false;
+  std::string command = "\"" + exe + "\"";
+  for (int i = 0; i < count; ++i) command += " \"" + folders[static_cast<size_t>(i)] + "\"";
+  Started p;
+  const double start = Now();
+  if (!Start(command, &p.pi)) return false;
+  // The window exists, hidden, while the start folders open; it shows after the first listing.
+  bool ok = WaitFor([&] { return (p.main = MainWindowOf(p.pi.dwProcessId, false)) != nullptr; },
+                    kLimitMs);
+  HWND row = nullptr;
+  ok = ok && WaitFor([&] { return (row = ChildOfClass(p.main, "SysTabControl32", false)); },
+                     kLimitMs);
+  {
+    StallProbe probe(p.main);
+    ok = ok && WaitListedTabs(p.main, row, count, count, entries) && IsWindowVisible(p.main);
+    out->seconds = Now() - start;
+    out->stall = probe.Stop();
+  }
+  out->tabs = count;
+  EndProgram(p);
+  return ok;
+}
+
 bool MeasureTabOpening(const std::string& exe, const std::string& start_folder,
                        const std::vector<std::string>& folders, long entries,
                        const std::vector<int>& counts, bool start_each,
                        std::vector<TabFigures>* out) {
-  constexpr DWORD kTabLimitMs = 300000;
   for (int count : counts) {
     if (count > static_cast<int>(folders.size())) return false;
     Started p;
@@ -191,19 +233,7 @@ bool MeasureTabOpening(const std::string& exe, const std::string& start_folder,
       const double start = Now();
       std::vector<PROCESS_INFORMATION> handing(commands.size());
       for (size_t i = 0; ok && i < commands.size(); ++i) ok = Start(commands[i], &handing[i]);
-      // Lists once complete stay complete, so each one is asked until it is.
-      std::vector<HWND> done;
-      ok = ok && WaitFor(
-                     [&] {
-                       if (SendMessageA(row, TCM_GETITEMCOUNT, 0, 0) < count + 1) return false;
-                       for (HWND list : ChildrenOfClass(p.main, "SysListView32")) {
-                         if (std::find(done.begin(), done.end(), list) != done.end()) continue;
-                         if (SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == entries)
-                           done.push_back(list);
-                       }
-                       return static_cast<int>(done.size()) >= count;
-                     },
-                     kTabLimitMs);
+      ok = ok && WaitListedTabs(p.main, row, count + 1, count, entries);
       f.seconds = Now() - start;
       f.stall = probe.Stop();
       for (PROCESS_INFORMATION& h : handing) {

@@ -35,6 +35,11 @@ bool MeasureTabOpening(const std::string& exe, const std::string& start_folder,
                        const std::vector<int>& counts, bool start_each,
                        std::vector<TabFigures>* out);
 
+// Starts `exe` with the first `count` of `folders` on its command line, as a restored session
+// opens them, and waits until each is a listed tab (a list of `entries` rows) in the shown window.
+bool MeasureFirstStart(const std::string& exe, const std::vector<std::string>& folders,
+                       long entries, int count, TabFigures* out);
+
 struct ViewSwitchFigures {
   long rows = 0;
   double listed = 0;  // the folder typed into the address bar, to all rows there and painted

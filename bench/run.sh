@@ -6,7 +6,8 @@
 #            them;
 #   tabs     the real program opening 10, 100 and 300 folders handed over by one start (the cost a
 #            tab at 300 as a ratio to the cost at 10) and the longest time its window did not
-#            answer meanwhile; then 150 folders handed over by 150 starts at once;
+#            answer meanwhile; then 150 folders handed over by 150 starts at once, and a start
+#            with 100 folders on its command line (the way a restored session opens);
 #   views    the real program switching a list of 20,000 rows to large and small icons and back,
 #            as ratios to listing and painting that folder.
 #   QM_BUILD=/some/dir bench/run.sh [listing] [tabs] [views]      (no argument: all three)
@@ -81,6 +82,7 @@ if wanted tabs; then
   echo "== measuring the opening of tabs (display $DISPLAY)"
   bench --tabs "$exe" "$start" 3 "${QM_BENCH_TABS:-10,100,300}" "${tabs[@]}" || status=1
   bench --starts "$exe" "$start" 3 "${QM_BENCH_STARTS:-150}" "${tabs[@]}" || status=1
+  bench --first "$exe" 3 100 "${tabs[@]}" || status=1
 fi
 
 if wanted views; then
