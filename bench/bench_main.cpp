@@ -2,6 +2,11 @@
 // to the raw enumeration loop over the same folder, measured in the same run.
 //
 //   qm_bench FOLDER...                 timings (median of the rounds) and memory per row
+//   qm_bench --program QM.EXE START FOLDER...   the real program listing the folders
+//   qm_bench --tabs QM.EXE START ENTRIES COUNTS FOLDER...   the real program opening many tabs
+//   qm_bench --starts QM.EXE START ENTRIES COUNTS FOLDER... the same, one start per folder
+//   qm_bench --first QM.EXE ENTRIES COUNT FOLDER...  the real program started on many folders
+//   qm_bench --views QM.EXE START FOLDER         the real program switching view modes
 //   qm_bench --memory KIND FOLDER      one memory measurement in a fresh process (used by the
 //                                      above): KIND is store, rows or virtual
 #include <windows.h>
@@ -11,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -289,10 +295,80 @@ int RunProgram(int argc, char** argv) {
   return ok ? 0 : 1;
 }
 
+// qm_bench --tabs QM.EXE START ENTRIES COUNTS FOLDER...: the first n of the folders (for each n
+// of the comma-separated COUNTS) handed over by one start, each to a listed tab of ENTRIES rows;
+// --starts: by one start per folder, all started at once.
+int RunTabs(int argc, char** argv) {
+  std::vector<std::string> folders(argv + 6, argv + argc);
+  const long entries = std::atol(argv[4]);
+  std::vector<int> counts;
+  for (const char* p = argv[5]; *p;) {
+    char* end = nullptr;
+    const long n = std::strtol(p, &end, 10);
+    if (end == p) break;
+    if (n > 0) counts.push_back(static_cast<int>(n));
+    p = *end ? end + 1 : end;
+  }
+  const bool start_each = std::strcmp(argv[1], "--starts") == 0;
+  std::vector<TabFigures> figures;
+  const bool ok =
+      MeasureTabOpening(argv[2], argv[3], folders, entries, counts, start_each, &figures);
+  std::printf(start_each ? "\nqm.exe: folders handed over by one start each, all at once, to "
+                           "every one a listed tab\n"
+                         : "\nqm.exe: folders handed over by one start, to every one a listed "
+                           "tab\n");
+  for (const TabFigures& f : figures)
+    std::printf("  %4d tabs  %9.1f ms  %6.2f ms a tab  longest stall %.1f ms\n", f.tabs,
+                f.seconds * 1e3, f.seconds * 1e3 / f.tabs, f.stall * 1e3);
+  if (figures.size() >= 2) {
+    const TabFigures& few = figures.front();
+    const TabFigures& many = figures.back();
+    std::printf("  cost a tab at %d over the cost a tab at %d: %.2f\n", many.tabs, few.tabs,
+                (many.seconds / many.tabs) / (few.seconds / few.tabs));
+  }
+  if (!ok) std::printf("  not every count opened in full\n");
+  return ok ? 0 : 1;
+}
+
+// qm_bench --first QM.EXE ENTRIES COUNT FOLDER...: a start with the first COUNT folders on its
+// command line.
+int RunFirstStart(int argc, char** argv) {
+  std::vector<std::string> folders(argv + 5, argv + argc);
+  TabFigures f;
+  const bool ok = MeasureFirstStart(argv[2], folders, std::atol(argv[3]), std::atoi(argv[4]), &f);
+  std::printf("\nqm.exe: started with the folders on its command line, to every one a listed "
+              "tab\n  %4d tabs  %9.1f ms  %6.2f ms a tab  longest stall %.1f ms\n",
+              f.tabs, f.seconds * 1e3, f.tabs ? f.seconds * 1e3 / f.tabs : 0.0, f.stall * 1e3);
+  if (!ok) std::printf("  not every folder opened in full\n");
+  return ok ? 0 : 1;
+}
+
+// qm_bench --views QM.EXE START FOLDER: the view commands on a long list.
+int RunViews(char** argv) {
+  ViewSwitchFigures f;
+  const bool ok = MeasureViewSwitch(argv[2], argv[3], argv[4], &f);
+  std::printf("\nqm.exe: view mode switches of a list of %ld rows (ratios to listing it, %.1f ms)\n",
+              f.rows, f.listed * 1e3);
+  const struct { const char* label; double seconds; } rows[] = {
+      {"details to large icons", f.large},
+      {"large to small icons", f.small},
+      {"small icons to details", f.details}};
+  for (const auto& r : rows)
+    std::printf("  %-24s %9.1f ms  %5.2f\n", r.label, r.seconds * 1e3,
+                f.listed > 0 ? r.seconds / f.listed : 0.0);
+  std::printf("  longest stall during the switches %.1f ms\n", f.stall * 1e3);
+  if (!ok) std::printf("  a switch did not finish\n");
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 }  // namespace qm::bench
 
 int main(int argc, char** argv) {
+  if (argc >= 7 && (std::strcmp(argv[1], "--tabs") == 0 || std::strcmp(argv[1], "--starts") == 0))
+    return qm::bench::RunTabs(argc, argv);
+  if (argc == 5 && std::strcmp(argv[1], "--views") == 0) return qm::bench::RunViews(argv);
+  if (argc >= 6 && std::strcmp(argv[1], "--first") == 0) return qm::bench::RunFirstStart(argc, argv);
   if (argc >= 5 && std::strcmp(argv[1], "--program") == 0)
     return qm::bench::RunProgram(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--memory") == 0)

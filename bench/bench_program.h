@@ -20,4 +20,38 @@ struct ProgramFigures {
 bool MeasureProgram(const std::string& exe, const std::string& start_folder,
                     const std::vector<std::string>& folders, std::vector<ProgramFigures>* out);
 
+struct TabFigures {
+  int tabs = 0;
+  double seconds = 0;  // from the handing start to every handed folder in a listed tab
+  double stall = 0;    // longest wait for the main window to answer a message meanwhile
+};
+
+// Starts `exe` on `start_folder`, then, for each count, a second start that hands the first
+// `count` of `folders` over to it (with `start_each`: one start per folder, all at once), and
+// waits until each of them is a listed tab (a list of `entries` rows). The program is started
+// afresh for every count.
+bool MeasureTabOpening(const std::string& exe, const std::string& start_folder,
+                       const std::vector<std::string>& folders, long entries,
+                       const std::vector<int>& counts, bool start_each,
+                       std::vector<TabFigures>* out);
+
+// Starts `exe` with the first `count` of `folders` on its command line, as a restored session
+// opens them, and waits until each is a listed tab (a list of `entries` rows) in the shown window.
+bool MeasureFirstStart(const std::string& exe, const std::vector<std::string>& folders,
+                       long entries, int count, TabFigures* out);
+
+struct ViewSwitchFigures {
+  long rows = 0;
+  double listed = 0;  // the folder typed into the address bar, to all rows there and painted
+  double large = 0;   // the large-icons command to that view painted
+  double small = 0;   // the small-icons command to that view painted
+  double details = 0; // back to details, painted
+  double stall = 0;   // longest wait for an answer of the main window during the switches
+};
+
+// Lists `folder` in a running `exe` and switches its view to large icons, small icons and back
+// to details by the view commands, each measured to the list painted in its new view.
+bool MeasureViewSwitch(const std::string& exe, const std::string& start_folder,
+                       const std::string& folder, ViewSwitchFigures* out);
+
 }  // namespace qm::bench

@@ -35,11 +35,18 @@ LRESULT OnOpenFolder(AppContext& app, HWND hwnd, LPARAM carrier) {
 
 void OnOpenQueueTick(AppContext& app, HWND hwnd) {
   if (app.runtime & kRtClosing) return;
-  if (!app.open_queue.Tick()) return;
-  KillTimer(hwnd, kTimerOpenQueue);
-  for (std::string& folder : app.open_queue.TakeBatch())
-    app.tab_requests.push_back(std::move(folder));
-  OpenRequestedTabs(app);
+  bool collecting = !app.open_queue.empty();
+  if (collecting && app.open_queue.Tick()) {
+    for (std::string& folder : app.open_queue.TakeBatch())
+      app.tab_requests.push_back(std::move(folder));
+    collecting = false;
+  }
+  // An earlier batch goes on opening while the next one is collected; the rest of a batch
+  // opens at the timer's shortest period, after whatever else waits for the window.
+  const bool more = OpenRequestedTabs(app);
+  if (collecting) return;
+  if (more) SetTimer(hwnd, kTimerOpenQueue, USER_TIMER_MINIMUM, nullptr);
+  else KillTimer(hwnd, kTimerOpenQueue);
 }
 
 void OnGetRoot(const AppContext& app, WPARAM which, LPARAM carrier) {
@@ -183,7 +190,8 @@ void ShowMainWindow(AppContext& app) {
   if (list.empty() && !app.instance_root.empty()) list.push_back(app.instance_root);
   app.start_list.clear();
   if (!OpenStartList(app, list, true)) PostMessageA(app.main_window, WM_CLOSE, 0, 0);
-  OpenRequestedTabs(app);
+  if (OpenRequestedTabs(app))
+    SetTimer(app.main_window, kTimerOpenQueue, USER_TIMER_MINIMUM, nullptr);
 }
 
 }  // namespace qm

@@ -33,7 +33,20 @@ void MirrorDirection(AppContext& app, TabView& view) {
 void SetListMode(TabView& view, uint32_t style) {
   view.view.style = style;
   const LONG_PTR now = GetWindowLongPtrA(view.list, GWL_STYLE);
+  // Entering an icon view, the control places every row anew, and while it may draw it also
+  // measures each row's label and invalidates the row: tens of thousands of measurements for
+  // one command. With drawing off it only places them; the list is drawn once afterwards.
+  const bool shown = (now & WS_VISIBLE) != 0;
+  SendMessageA(view.list, WM_SETREDRAW, FALSE, 0);
   SetWindowLongPtrA(view.list, GWL_STYLE, (now & ~LVS_TYPEMASK) | (style & LVS_TYPEMASK));
+  // Placed now, the rows are where turning drawing on would place them again, so none of
+  // them is invalidated one by one then.
+  SendMessageA(view.list, LVM_ARRANGE, LVA_DEFAULT, 0);
+  SendMessageA(view.list, WM_SETREDRAW, TRUE, 0);
+  // Turning drawing on again may mark a hidden list as visible.
+  if (!shown && (GetWindowLongPtrA(view.list, GWL_STYLE) & WS_VISIBLE))
+    ShowWindow(view.list, SW_HIDE);
+  InvalidateRect(view.list, nullptr, TRUE);
 }
 
 void ApplyExtendedStyle(const AppContext& app, TabView& view) {

@@ -4,6 +4,8 @@
 #include <shellapi.h>
 #include <commctrl.h>
 
+#include <functional>
+
 #include "commands/command_ids.h"
 #include "core/app_context.h"
 #include "core/file_queries.h"
@@ -15,6 +17,7 @@
 #include "shell/path_variable_win.h"
 #include "tabs/panes_window.h"
 #include "tabs/portable/typed_path.h"
+#include "tabs/portable/row_edits.h"
 #include "tabs/tab_actions.h"
 
 namespace qm {
@@ -36,12 +39,19 @@ int TypedMode(const AppContext& app, bool ctrl) {
   return ctrl ? opposite : kOpenDefault;
 }
 
+// Every opened folder changes the history, so only the entries that changed are written.
 void MirrorList(AppContext& app) {
   HWND bar = app.tabs.address_bar;
   if (!bar) return;
-  SendMessageA(bar, CB_RESETCONTENT, 0, 0);
-  for (const std::string& e : app.tabs.address.entries())
-    SendMessageA(bar, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
+  const std::vector<std::string>& entries = app.tabs.address.entries();
+  std::vector<std::string>& shown = app.tabs.address_shown;
+  for (const RowEdit& edit : RowEdits(shown, entries, std::equal_to<std::string>())) {
+    if (edit.kind != RowEdit::kInsert) SendMessageA(bar, CB_DELETESTRING, edit.pos, 0);
+    if (edit.kind != RowEdit::kDelete)
+      SendMessageA(bar, CB_INSERTSTRING, edit.pos,
+                   reinterpret_cast<LPARAM>(entries[edit.wanted].c_str()));
+  }
+  shown = entries;
 }
 
 std::string CurrentFolder(const AppContext& app) {
@@ -135,6 +145,7 @@ bool CreateAddressBar(AppContext& app, HWND parent) {
                              app.instance, nullptr);
   if (!bar) return false;
   app.tabs.address_bar = bar;
+  app.tabs.address_shown.clear();
   SendMessageA(bar, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
   SendMessageA(bar, CB_LIMITTEXT, kAddressBarLimit, 0);
   HWND edit = FindWindowExA(bar, nullptr, "EDIT", nullptr);
@@ -156,15 +167,29 @@ void AddToAddressHistory(AppContext& app, const std::string& path, bool only_if_
   h.Add(path, only_if_new, SystemPathOps());
   if (only_if_new && h.entries().size() == before && h.selected() == selected) return;
   MirrorList(app);
-  if (HWND bar = app.tabs.address_bar) {
+  HWND bar = app.tabs.address_bar;
+  // The list's dropped-down height is given with the bar's placement; until the window lays
+  // the bar out, it is given here.
+  if (bar && IsRectEmpty(&app.tabs.address_bar_placed)) {
     const int item = static_cast<int>(SendMessageA(bar, CB_GETITEMHEIGHT, 0, 0));
     RECT r;
     GetWindowRect(bar, &r);
     MapWindowPoints(nullptr, GetParent(bar), reinterpret_cast<POINT*>(&r), 2);
-    SetWindowPos(bar, nullptr, 0, 0, r.right - r.left, item * kDropDownItems + (r.bottom - r.top),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceAddressBar(app, r.left, r.top, r.right - r.left,
+                    item * kDropDownItems + (r.bottom - r.top), false);
   }
   ShowAddressOfCurrentTab(app);
+}
+
+void PlaceAddressBar(AppContext& app, int x, int y, int width, int height, bool show) {
+  HWND bar = app.tabs.address_bar;
+  if (!bar) return;
+  const RECT wanted = {x, y, x + width, y + height};
+  const bool shown = !show || IsWindowVisible(bar);
+  if (shown && EqualRect(&wanted, &app.tabs.address_bar_placed)) return;
+  SetWindowPos(bar, nullptr, x, y, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : 0));
+  app.tabs.address_bar_placed = wanted;
 }
 
 void ShowAddressOfCurrentTab(AppContext& app) {

@@ -15,6 +15,10 @@ bool CreateAddressBar(AppContext& app, HWND parent);
 // Fills the list from the history read from the window state file.
 void LoadAddressHistory(AppContext& app);
 void AddToAddressHistory(AppContext& app, const std::string& path, bool only_if_new);
+// Places the bar (and shows it with `show`); the height includes its dropped-down list. A combo
+// box lays itself out anew on every placement, even an unchanged one, so an unchanged one is
+// left out.
+void PlaceAddressBar(AppContext& app, int x, int y, int width, int height, bool show);
 // The edit field shows the current tab's path (unless the bar is hidden).
 void ShowAddressOfCurrentTab(AppContext& app);
 // Once the window first shows, the keyboard focus goes into the address bar (unless it is

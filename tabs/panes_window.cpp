@@ -7,6 +7,7 @@
 #include "core/app_context.h"
 #include "folderview/tab_list.h"
 #include "settings/window_state.h"
+#include "tabs/address_bar.h"
 #include "tabs/portable/pane_layout.h"
 #include "tabs/tab_actions.h"
 #include "tabs/tab_row.h"
@@ -97,8 +98,7 @@ void LayoutChildren(AppContext& app, int width, int height) {
     // A combo box's height is its edit field's; the drop-down list hangs below it.
     const Rect& a = out.address_bar;
     if (in.address_bar_hidden) ShowWindow(app.tabs.address_bar, SW_HIDE);
-    else SetWindowPos(app.tabs.address_bar, nullptr, a.left, a.top, a.width(),
-                      a.height() + 12 * 16, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    else PlaceAddressBar(app, a.left, a.top, a.width(), a.height() + 12 * 16, true);
   }
   Move(app.tabs.tab_row, out.tab_row, true);
 

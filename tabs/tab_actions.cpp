@@ -179,6 +179,34 @@ void RecordHistory(AppContext& app, Tab& tab) {
   if (app.settings.flag4 & kFlag4PerTabHistory) tab.history.Record(tab.path, SystemPathOps());
 }
 
+// Every tab's label into the row. A tab whose folder vanished is marked dead and keeps what
+// it showed.
+void ShowTabLabels(AppContext& app) {
+  TabSet& set = app.tabs.set;
+  TabLabelOptions options;
+  options.add_drive = Union(app) && (app.settings.flag4 & kFlag4DriveInTabText);
+  options.flag2 = app.settings.flag2;
+  options.flag5 = app.settings.flag5;
+  const std::vector<TabLabel>& shown = app.tabs.row_labels;
+  std::vector<TabLabel> labels;
+  labels.reserve(set.count());
+  for (size_t i = 0; i < set.count(); ++i) {
+    Tab& tab = set.at(i);
+    TabLabel label = MakeTabLabel(tab, options, SystemPathOps());
+    if (label.dead) {
+      tab.flags |= kTabDead;
+      if (i < shown.size()) {
+        label.image = shown[i].image;
+        label.highlight = shown[i].highlight;
+      }
+    } else {
+      tab.text = label.text;
+    }
+    labels.push_back(std::move(label));
+  }
+  ShowTabRowLabels(app, labels);
+}
+
 bool OpenNewTab(AppContext& app, const std::string& path, const OpenDecision& d) {
   TabSet& set = app.tabs.set;
   const int previous = set.current_position();
@@ -188,7 +216,8 @@ bool OpenNewTab(AppContext& app, const std::string& path, const OpenDecision& d)
     tab.filter_mask = NewTabFilter(app.settings.flag5,
                                    TakeSavedFilter(app.tabs.restored.tabs, path, SystemPathOps()),
                                    app.tab_views.filter.text, app.settings.tab_filter_mask);
-  SyncTabRowCount(app);
+  // The new item goes in with its text: one edit of the row instead of a blank and a change.
+  ShowTabLabels(app);
   HWND list = CreateTabListWindow(app, tab);
   if (!list) {
     CloseReport report;
@@ -493,21 +522,7 @@ void ToggleFolderLock(AppContext& app, int pos) {
 void RefreshTabTexts(AppContext& app) {
   TabSet& set = app.tabs.set;
   set.FixOtherTab();
-  SyncTabRowCount(app);
-  TabLabelOptions options;
-  options.add_drive = Union(app) && (app.settings.flag4 & kFlag4DriveInTabText);
-  options.flag2 = app.settings.flag2;
-  options.flag5 = app.settings.flag5;
-  for (size_t i = 0; i < set.count(); ++i) {
-    Tab& tab = set.at(i);
-    TabLabel label = MakeTabLabel(tab, options, SystemPathOps());
-    if (label.dead) {
-      tab.flags |= kTabDead;
-      continue;
-    }
-    tab.text = label.text;
-    SetTabRowItem(app, static_cast<int>(i), label);
-  }
+  ShowTabLabels(app);
   SelectTabRowItem(app, set.current_position());
   Relayout(app);
 }
@@ -584,12 +599,21 @@ void OnTabListed(AppContext& app, uint32_t tab_id) {
   RefreshTabTexts(app);
 }
 
-void OpenRequestedTabs(AppContext& app) {
+bool OpenRequestedTabs(AppContext& app) {
   // Folders that arrive before the start folders are open wait for them.
-  if (app.tabs.set.empty()) return;
-  std::vector<std::string> requests;
-  requests.swap(app.tab_requests);
-  for (const std::string& folder : requests) OpenFolder(app, folder, kOpenNewTab);
+  if (app.tabs.set.empty()) return false;
+  // A hundred folders take seconds to open; between slices of a tenth of a second the window
+  // answers, paints and takes the listings that are done.
+  constexpr DWORD kSliceMs = 100;
+  const DWORD start = GetTickCount();
+  while (!app.tab_requests.empty()) {
+    // Taken off first: opening may run a nested message loop (an error box) that comes here.
+    const std::string folder = std::move(app.tab_requests.front());
+    app.tab_requests.erase(app.tab_requests.begin());
+    OpenFolder(app, folder, kOpenNewTab);
+    if (GetTickCount() - start >= kSliceMs) break;
+  }
+  return !app.tab_requests.empty();
 }
 
 void InstallTabSetSaving(AppContext& app) {

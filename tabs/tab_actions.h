@@ -43,8 +43,8 @@ void ReadTitleFormat(AppContext& app);
 // panes and the first display of the main window.
 void OnTabListed(AppContext& app, uint32_t tab_id);
 // Folders handed over by other processes open as new tabs in arrival order, once the start
-// folders are open.
-void OpenRequestedTabs(AppContext& app);
+// folders are open. They open a slice at a time; true when some still wait for the next call.
+bool OpenRequestedTabs(AppContext& app);
 
 // Makes the tab set the one the window state file saves.
 void InstallTabSetSaving(AppContext& app);

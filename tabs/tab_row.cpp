@@ -6,6 +6,7 @@
 #include "core/app_context.h"
 #include "folderview/icons.h"
 #include "settings/portable/settings_values.h"
+#include "tabs/portable/row_edits.h"
 #include "tabs/tab_drag.h"
 
 namespace qm {
@@ -36,6 +37,7 @@ bool CreateTabRow(AppContext& app, HWND parent) {
                              app.instance, nullptr);
   if (!row) return false;
   app.tabs.tab_row = row;
+  app.tabs.row_labels.clear();
   SendMessageA(row, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
   if (s.flag3 & kFlag3TabFixedSize)
     TabCtrl_SetItemSize(row, static_cast<int>(s.tab_width), static_cast<int>(s.tab_height));
@@ -93,28 +95,30 @@ void ApplyTabRowStyle(AppContext& app, bool at_bottom) {
 }
 
 void SyncTabRowCount(AppContext& app) {
-  HWND row = app.tabs.tab_row;
-  if (!row) return;
-  const int wanted = static_cast<int>(app.tabs.set.count());
-  int n = TabCtrl_GetItemCount(row);
-  while (n > wanted) TabCtrl_DeleteItem(row, --n);
-  while (n < wanted) {
-    TCITEMA item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = const_cast<char*>("");
-    SendMessageA(row, TCM_INSERTITEMA, n++, reinterpret_cast<LPARAM>(&item));
-  }
+  std::vector<TabLabel> labels = app.tabs.row_labels;
+  labels.resize(app.tabs.set.count());
+  ShowTabRowLabels(app, labels);
 }
 
-void SetTabRowItem(AppContext& app, int pos, const TabLabel& label) {
+void ShowTabRowLabels(AppContext& app, const std::vector<TabLabel>& labels) {
   HWND row = app.tabs.tab_row;
   if (!row) return;
-  TCITEMA item{};
-  item.mask = TCIF_TEXT | TCIF_IMAGE;
-  item.pszText = const_cast<char*>(label.text.c_str());
-  item.iImage = label.image;
-  SendMessageA(row, TCM_SETITEMA, pos, reinterpret_cast<LPARAM>(&item));
-  SendMessageA(row, TCM_HIGHLIGHTITEM, pos, MAKELPARAM(label.highlight ? TRUE : FALSE, 0));
+  for (const RowEdit& edit : RowEdits(app.tabs.row_labels, labels, SameLook)) {
+    if (edit.kind == RowEdit::kDelete) {
+      TabCtrl_DeleteItem(row, edit.pos);
+      continue;
+    }
+    const TabLabel& label = labels[edit.wanted];
+    TCITEMA item{};
+    item.mask = TCIF_TEXT | TCIF_IMAGE;
+    item.pszText = const_cast<char*>(label.text.c_str());
+    item.iImage = label.image;
+    const UINT message = edit.kind == RowEdit::kInsert ? TCM_INSERTITEMA : TCM_SETITEMA;
+    SendMessageA(row, message, edit.pos, reinterpret_cast<LPARAM>(&item));
+    if (edit.kind == RowEdit::kSet || label.highlight)
+      SendMessageA(row, TCM_HIGHLIGHTITEM, edit.pos, MAKELPARAM(label.highlight, 0));
+  }
+  app.tabs.row_labels = labels;
 }
 
 void SelectTabRowItem(AppContext& app, int pos) {

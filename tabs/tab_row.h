@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tabs/portable/tab_text.h"
 
@@ -30,9 +31,11 @@ void ApplyTabRowStyle(AppContext& app, bool at_bottom);
 // and takes them away when it does not.
 void ApplyTabIcons(AppContext& app);
 
-// Item count follows the tab set; texts, images and highlights follow the labels.
+// Item count follows the tab set (items added are blank until their labels are shown).
 void SyncTabRowCount(AppContext& app);
-void SetTabRowItem(AppContext& app, int pos, const TabLabel& label);
+// The row shows the labels, one item per label in position order; only the items that differ
+// from what the row shows are touched.
+void ShowTabRowLabels(AppContext& app, const std::vector<TabLabel>& labels);
 void SelectTabRowItem(AppContext& app, int pos);
 int SelectedTabRowItem(const AppContext& app);
 // The row's height for its items at the given width.

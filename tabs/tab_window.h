@@ -15,6 +15,7 @@
 #include "tabs/portable/tab_history.h"
 #include "tabs/portable/tab_set.h"
 #include "tabs/portable/tab_state.h"
+#include "tabs/portable/tab_text.h"
 #include "tabs/portable/title_format.h"
 
 namespace qm {
@@ -34,8 +35,11 @@ struct TabWindowState {
   TitleFormat title_format;
 
   HWND tab_row = nullptr;
+  std::vector<TabLabel> row_labels;  // what the tab row's items show, in position order
   HWND tab_tooltip = nullptr;
   HWND address_bar = nullptr;
+  std::vector<std::string> address_shown;  // the entries the address bar's list holds
+  RECT address_bar_placed = {0, 0, 0, 0};  // where the bar was put last, list included
   HWND address_edit = nullptr;
   unsigned char address_lead_byte = 0;  // a typed lead byte waiting for its trail byte
   HWND caption[2] = {nullptr, nullptr};

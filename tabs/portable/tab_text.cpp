@@ -37,6 +37,10 @@ std::string TabText(std::string_view path, bool add_drive, const PathOps& ops) {
   return text;
 }
 
+bool SameLook(const TabLabel& a, const TabLabel& b) {
+  return a.text == b.text && a.image == b.image && a.highlight == b.highlight;
+}
+
 TabLabel MakeTabLabel(const Tab& tab, const TabLabelOptions& options, const PathOps& ops) {
   TabLabel label;
   if (tab.path.empty()) {

@@ -32,6 +32,9 @@ struct TabLabel {
   bool dead = false;        // the folder vanished: the tab keeps its old text
 };
 
+// What the tab row shows of a label: text, image and highlight.
+bool SameLook(const TabLabel& a, const TabLabel& b);
+
 TabLabel MakeTabLabel(const Tab& tab, const TabLabelOptions& options, const PathOps& ops);
 
 }  // namespace qm

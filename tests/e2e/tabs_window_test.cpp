@@ -1,6 +1,8 @@
 // The tab row, panes and navigation of a running window, driven from outside like a user.
 #include "tab_window_support.h"
 
+#include <algorithm>
+
 #include "core/messages.h"
 
 namespace {
@@ -190,6 +192,36 @@ TEST(TabsWindow, FoldersOfQuickSecondStartsOpenAsTabsInArrivalOrder) {
   QM_STEP(box, WaitUntil([&] { return TabItems(r.row).items.size() == 4; }, kStepLimit),
           Describe(r.row));
   EXPECT_EQ(TabItems(r.row).items, (std::vector<std::string>{"first", "one", "two", "three"}));
+  CloseDriveWindow(box, r.main);
+}
+
+// Sixty folders handed over by one start open in their order, and the window answers while
+// they open: the tab row is seen part-way, not only before and after.
+TEST(TabsWindow, ManyFoldersOfOneStartOpenInOrderWhileTheWindowAnswers) {
+  Sandbox box("tabs_many");
+  PrepareDriveWindow(box, "");
+  Running r = StartWith(box, Quoted(box.MakeDir("first")), 1);
+  QM_STEP(box, r.row != nullptr, "first window");
+  std::vector<std::string> expected = {"first"};
+  std::string args;
+  for (int i = 0; i < 60; ++i) {
+    char name[16];
+    wsprintfA(name, "many%02d", i);
+    expected.push_back(name);
+    args += " " + Quoted(box.MakeDir(name));
+  }
+  box.Start(args);
+  std::vector<size_t> seen;
+  QM_STEP(box, WaitUntil([&] {
+            const size_t n = static_cast<size_t>(SendMessageA(r.row, TCM_GETITEMCOUNT, 0, 0));
+            if (seen.empty() || seen.back() != n) seen.push_back(n);
+            return n == expected.size();
+          }, kStepLimit),
+          Describe(r.row));
+  EXPECT_EQ(TabItems(r.row).items, expected);
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
+                          [&](size_t n) { return n > 1 && n < expected.size(); }))
+      << "tab counts seen: " << seen.size();
   CloseDriveWindow(box, r.main);
 }
 
