@@ -37,7 +37,6 @@ struct TabWindowState {
   HWND tab_tooltip = nullptr;
   HWND address_bar = nullptr;
   HWND address_edit = nullptr;
-  unsigned char address_lead_byte = 0;  // a typed lead byte waiting for its trail byte
   HWND caption[2] = {nullptr, nullptr};
   HWND close_button[2] = {nullptr, nullptr};
   HWND service_window = nullptr;
