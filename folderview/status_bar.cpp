@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "folderview/portable/status_texts.h"
+#include "folderview/whole_characters.h"
 #include "settings/message_box.h"
 
 namespace qm {
@@ -59,8 +60,10 @@ void StatusBar::CreateFilterBox() {
                reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   // Enter in the edit field applies its text; the combo box itself would only beep.
   filter_edit_ = FindWindowExA(filter_box_, nullptr, "EDIT", nullptr);
-  if (filter_edit_)
+  if (filter_edit_) {
     SetWindowSubclass(filter_edit_, FilterEditProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    TakeWholeCharacters(filter_edit_);
+  }
 }
 
 void StatusBar::PlaceFilterBox() {

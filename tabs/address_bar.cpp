@@ -13,6 +13,7 @@
 #include "folderview/portable/text_search.h"
 #include "core/portable/instance_rules.h"
 #include "folderview/system_code_page.h"
+#include "folderview/whole_characters.h"
 #include "settings/settings_store.h"
 #include "shell/path_variable_win.h"
 #include "tabs/panes_window.h"
@@ -79,44 +80,9 @@ bool RunTyped(AppContext& app, const std::string& file) {
   return r > 32;
 }
 
-// In the ANSI field a double-byte character arrives as a lead byte and then a trail byte, each
-// in a WM_CHAR of its own, and an input method's WM_IME_CHAR carries both bytes in one message.
-// The edit field would read each byte on its own and turn Japanese into garbage, so the pair is
-// put in whole as a replacement of the selection. A UTF-16 field gets whole characters, which go
-// in the same way. True when the message was taken.
-bool TakeWholeCharacter(HWND edit, UINT msg, WPARAM wp, unsigned char& lead) {
-  if (IsWindowUnicode(edit)) {
-    if (wp < 0x80 || wp > 0xFFFF) return false;
-    const wchar_t wide[2] = {static_cast<wchar_t>(wp), L'\0'};
-    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide));
-    return true;
-  }
-  char whole[3] = {};
-  if (msg == WM_IME_CHAR) {
-    lead = 0;
-    if (wp < 0x100) return false;
-    whole[0] = static_cast<char>(wp >> 8);
-    whole[1] = static_cast<char>(wp & 0xFF);
-  } else if (lead) {
-    whole[0] = static_cast<char>(lead);
-    whole[1] = static_cast<char>(wp & 0xFF);
-    lead = 0;
-  } else if (wp < 0x100 && SystemCodePage().is_lead_byte(static_cast<unsigned char>(wp))) {
-    lead = static_cast<unsigned char>(wp);
-    return true;
-  } else {
-    return false;
-  }
-  SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(whole));
-  return true;
-}
-
 // Enter and Tab are the field's own keys: the combo box would only beep at them.
 LRESULT CALLBACK EditProc(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
   AppContext& app = *reinterpret_cast<AppContext*>(data);
-  if (msg == WM_CHAR || msg == WM_IME_CHAR) {
-    if (TakeWholeCharacter(w, msg, wp, app.tabs.address_lead_byte)) return 0;
-  }
   if (msg == WM_CHAR && (wp == VK_RETURN || wp == VK_TAB)) return 0;  // no beep
   if (msg == WM_KEYDOWN && wp == VK_RETURN) {
     char text[kAddressBarLimit * 2 + 4] = {};
@@ -150,8 +116,10 @@ bool CreateAddressBar(AppContext& app, HWND parent) {
   SendMessageA(bar, CB_LIMITTEXT, kAddressBarLimit, 0);
   HWND edit = FindWindowExA(bar, nullptr, "EDIT", nullptr);
   app.tabs.address_edit = edit;
-  if (edit)
+  if (edit) {
     SetWindowSubclass(edit, EditProc, kEditSubclassId, reinterpret_cast<DWORD_PTR>(&app));
+    TakeWholeCharacters(edit);
+  }
   return true;
 }
 

@@ -41,7 +41,6 @@ struct TabWindowState {
   std::vector<std::string> address_shown;  // the entries the address bar's list holds
   RECT address_bar_placed = {0, 0, 0, 0};  // where the bar was put last, list included
   HWND address_edit = nullptr;
-  unsigned char address_lead_byte = 0;  // a typed lead byte waiting for its trail byte
   HWND caption[2] = {nullptr, nullptr};
   HWND close_button[2] = {nullptr, nullptr};
   HWND service_window = nullptr;

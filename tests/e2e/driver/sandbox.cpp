@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "folderview/portable/text_search.h"
+#include "folderview/system_code_page.h"
+
 namespace qmt {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -33,9 +36,14 @@ std::string Env(const char* name) {
   return v ? v : "";
 }
 
+// Every folder along the path, parent first. Only real backslashes separate names: in code page
+// 932 the trail byte of many characters (表, ソ) is 0x5C as well.
 void MakeDirs(const std::string& path) {
-  for (size_t i = 3; i <= path.size(); ++i)
-    if (i == path.size() || path[i] == '\\') CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
+  qm::ForEachSingleByte(qm::SystemCodePage(), path, [&](size_t i) {
+    if (i >= 3 && path[i] == '\\') CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
+    return true;
+  });
+  CreateDirectoryA(path.c_str(), nullptr);
 }
 
 }  // namespace
