@@ -23,9 +23,10 @@ bool Stopped(const ListingRequest& request, bool refresh, ListingStatus* status)
     *status = ListingStatus::kAbandoned;
     return true;
   }
-  if (Raised(request.stop.stop_all)) {
-    *status = (refresh && !Raised(request.stop.closing)) ? ListingStatus::kStoppedKept
-                                                         : ListingStatus::kStoppedDead;
+  // A closing program waits for its workers, so it stops them by itself as well as by stop all.
+  const bool closing = Raised(request.stop.closing);
+  if (closing || Raised(request.stop.stop_all)) {
+    *status = (refresh && !closing) ? ListingStatus::kStoppedKept : ListingStatus::kStoppedDead;
     return true;
   }
   return false;
