@@ -23,10 +23,15 @@ bool Stopped(const ListingRequest& request, bool refresh, ListingStatus* status)
     *status = ListingStatus::kAbandoned;
     return true;
   }
-  // A closing program waits for its workers, so it stops them by itself as well as by stop all.
-  const bool closing = Raised(request.stop.closing);
-  if (closing || Raised(request.stop.stop_all)) {
-    *status = (refresh && !closing) ? ListingStatus::kStoppedKept : ListingStatus::kStoppedDead;
+  if (Raised(request.stop.stop_all)) {
+    *status = (refresh && !Raised(request.stop.closing)) ? ListingStatus::kStoppedKept
+                                                         : ListingStatus::kStoppedDead;
+    return true;
+  }
+  // The close waits for the workers and then saves the tabs: a tab stopped for it must end at
+  // once, and still be one of the tabs saved.
+  if (Raised(request.stop.closing)) {
+    *status = ListingStatus::kStoppedClosing;
     return true;
   }
   return false;

@@ -92,9 +92,9 @@ TEST(TabWorker, TabClosedWhileItsWorkerRunsIsLetGo) {
   EXPECT_TRUE(host.listed.empty());
 }
 
-// A close that starts while a big folder is being listed stops the listing at its next entry:
-// the tab ends as a dead tab, not as a completed listing of every entry.
-TEST(TabWorker, AListingStopsAtItsNextEntryOnceTheProgramCloses) {
+// A close that starts while a big folder is being listed stops the listing at its next entry.
+// The tab stays with its folder, so that the close saves it with the other tabs.
+TEST(TabWorker, AListingStopsAtItsNextEntryOnceTheProgramClosesAndTheTabStays) {
   constexpr int kEntries = 2000;
   TempFolder folder("tabworker_closing");
   for (int i = 0; i < kEntries; ++i) {
@@ -113,12 +113,15 @@ TEST(TabWorker, AListingStopsAtItsNextEntryOnceTheProgramCloses) {
   const DWORD asked = GetTickCount();
   host.app().runtime |= qm::kRtClosing;
   host.app().tab_views.closing = true;
-  ASSERT_TRUE(host.PumpUntil([&] { return !host.closed.empty() || !host.listed.empty(); }));
+  ASSERT_TRUE(host.WaitIdle(*view));
   std::printf("listing of %d entries ended %lu ms after the close began\n", kEntries,
               static_cast<unsigned long>(GetTickCount() - asked));
   EXPECT_TRUE(host.listed.empty()) << "the listing ran to its end during the close";
-  EXPECT_EQ(host.closed, (std::vector<uint32_t>{id}));
-  EXPECT_EQ(host.app().tab_views.Find(id), nullptr);
+  EXPECT_EQ(view->items.count(), 0u);
+  EXPECT_TRUE(host.closed.empty());
+  ASSERT_EQ(host.app().tab_views.Find(id), view);
+  EXPECT_EQ(tab.path, folder.path());
+  EXPECT_FALSE(tab.flags & qm::kTabDead);
   EXPECT_EQ(host.app().tab_views.running_listings, 0);
   EXPECT_FALSE(qm::AnyWorkerRunning(host.app()));
 }
