@@ -11,6 +11,7 @@
 #include "core/scoped_handle.h"
 #include "settings/settings.h"
 #include "shell/shell_calls.h"
+#include "tabs/change_monitor.h"
 #include "folderview/tab_list.h"
 #include "tabs/tab_window.h"
 
@@ -82,6 +83,11 @@ struct AppContext {
 
   // shell/: the help viewer, the browser and the network dialogs.
   ShellCalls shell;
+
+  // How timer 500 is set at the start (tests give one that fails), and the exit code of a
+  // start whose main window could not be made.
+  TimerSetter set_timer = SetTimer;
+  int start_exit_code = 0;
 };
 
 }  // namespace qm

@@ -85,7 +85,10 @@ int Start(HINSTANCE instance, const char* command_line, int show) {
   ReadWindowState(*app);
 
   app->runtime |= kRtCreatingWindow;
-  if (!CreateMainWindow(*app)) return Cleanup(std::move(app), true, 0);
+  if (!CreateMainWindow(*app)) {
+    const int code = app->start_exit_code;
+    return Cleanup(std::move(app), true, code);
+  }
   AddInstanceMenuItems(*app);
   AfterWindowExists(*app);
   ShowMainWindow(*app);

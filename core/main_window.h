@@ -6,7 +6,12 @@
 
 namespace qm {
 
-// Registers the class under app.instance_name and creates the main window, hidden.
+// Exit code of a start whose main window lost its status bar or timer 500 while being made;
+// every other start that ends early ends with 0.
+constexpr int kExitWindowPartFailed = 1;
+
+// Registers the class under app.instance_name and creates the main window, hidden. None on
+// failure, with app.start_exit_code the code the start ends with.
 HWND CreateMainWindow(AppContext& app);
 
 // With Union off the system menu gets "restore all", "minimise all" and "close all", captioned

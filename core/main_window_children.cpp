@@ -54,7 +54,7 @@ HWND CreateServiceWindow(AppContext& app) {
 
 }  // namespace
 
-bool CreateMainWindowChildren(AppContext& app, HWND hwnd) {
+ChildrenMade CreateMainWindowChildren(AppContext& app, HWND hwnd) {
   TabWindowState& t = app.tabs;
   InitCommonControls();
   const DWORD caption_style = SS_SUNKEN | SS_CENTERIMAGE | SS_NOTIFY | SS_PATHELLIPSIS;
@@ -66,9 +66,9 @@ bool CreateMainWindowChildren(AppContext& app, HWND hwnd) {
   CreateAddressBar(app, hwnd);
   t.service_window = CreateServiceWindow(app);
   LoadAddressHistory(app);
-  if (!t.status_bar.Create(hwnd, kIdStatusBar)) return false;
+  if (!t.status_bar.Create(hwnd, kIdStatusBar)) return ChildrenMade::kNoStatusBar;
   t.status_bar.SetParts(app.settings.sbar_width);
-  return CreateTabRow(app, hwnd);
+  return CreateTabRow(app, hwnd) ? ChildrenMade::kAll : ChildrenMade::kNoTabRow;
 }
 
 int PaneOfCaption(const AppContext& app, HWND w) {

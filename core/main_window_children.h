@@ -7,8 +7,10 @@
 
 namespace qm {
 
-// False when the status bar or the tab row cannot be made; the program cannot run then.
-bool CreateMainWindowChildren(AppContext& app, HWND hwnd);
+// Without the status bar or the tab row the program cannot run; which one failed decides the
+// exit code of the start.
+enum class ChildrenMade { kAll, kNoStatusBar, kNoTabRow };
+ChildrenMade CreateMainWindowChildren(AppContext& app, HWND hwnd);
 
 // The pane whose caption is `w`, or -1.
 int PaneOfCaption(const AppContext& app, HWND w);

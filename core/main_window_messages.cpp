@@ -5,6 +5,7 @@
 #include "commands/command_ids.h"
 #include "commands/command_list.h"
 #include "core/instances.h"
+#include "core/main_window.h"
 #include "core/main_window_children.h"
 #include "core/main_window_broadcasts.h"
 #include "core/main_window_commands.h"
@@ -46,12 +47,22 @@ void OnAddressBarNotify(AppContext& app, int code) {
   }
 }
 
+// The start ends with the code of the part that failed.
+LRESULT FailCreation(AppContext& app, int exit_code) {
+  app.start_exit_code = exit_code;
+  return -1;
+}
+
 }  // namespace
 
 LRESULT OnMainCreate(AppContext& app, HWND hwnd) {
   app.main_window = hwnd;
-  if (!CreateMainWindowChildren(app, hwnd)) return -1;
-  if (!ConnectTabViews(app, hwnd)) return -1;
+  switch (CreateMainWindowChildren(app, hwnd)) {
+    case ChildrenMade::kAll: break;
+    case ChildrenMade::kNoStatusBar: return FailCreation(app, kExitWindowPartFailed);
+    case ChildrenMade::kNoTabRow: return FailCreation(app, 0);
+  }
+  if (!ConnectTabViews(app, hwnd)) return FailCreation(app, kExitWindowPartFailed);
   ConnectStatusBar(app);
   ReadTitleFormat(app);
   SetOpenOtherWayCaption(app.instance, GetMenu(hwnd), app.settings.flag);

@@ -28,6 +28,12 @@ bool Stopped(const ListingRequest& request, bool refresh, ListingStatus* status)
                                                          : ListingStatus::kStoppedDead;
     return true;
   }
+  // The close waits for the workers and then saves the tabs: a tab stopped for it must end at
+  // once, and still be one of the tabs saved.
+  if (Raised(request.stop.closing)) {
+    *status = ListingStatus::kStoppedClosing;
+    return true;
+  }
   return false;
 }
 

@@ -41,6 +41,7 @@ enum class ListingStatus {
   kFolderGone,   // not an existing folder: the tab is dead
   kAbandoned,    // stopped by abandon: leave the tab as it is
   kStoppedKept,  // a refresh stopped while not closing: the rows are as they were
+  kStoppedClosing,  // the program closes: the tab keeps its folder, so it is saved with the rest
   kStoppedDead,  // any other stop: the tab is dead
 };
 

@@ -11,6 +11,7 @@
 #include "settings/message_box.h"
 #include "settings/profile_ini.h"
 #include "settings/settings_store.h"
+#include "tabs/panes_window.h"
 #include "tabs/portable/pane_layout.h"
 
 namespace qm {
@@ -36,8 +37,10 @@ bool FixedDrive(const AppContext& app) {
   return GetDriveTypeA(root.c_str()) == DRIVE_FIXED;
 }
 
-// The window's current rectangle and show state, from the main window when there is one.
-void TakePlacementFromWindow(const AppContext& app, WindowState* state) {
+// The window's current rectangle and show state, from the main window when there is one. The
+// window's height decides "rolled up", not the last shade: a rolled-up window pulled back to
+// its size by hand is a normal window again.
+void TakePlacementFromWindow(AppContext& app, WindowState* state) {
   if (!app.main_window || !IsWindow(app.main_window)) return;
   WINDOWPLACEMENT wp = {};
   wp.length = sizeof wp;
@@ -46,7 +49,9 @@ void TakePlacementFromWindow(const AppContext& app, WindowState* state) {
     state->win_mode = kWinModeMinimized;
   else if (IsZoomed(app.main_window))
     state->win_mode = kWinModeMaximized;
-  else if (state->win_mode != kWinModeRolledUp)
+  else if (RolledUp(app))
+    state->win_mode = kWinModeRolledUp;
+  else
     state->win_mode = kWinModeNormal;
   if (state->win_mode == kWinModeNormal || state->win_mode == kWinModeRolledUp) {
     RECT r;

@@ -194,13 +194,10 @@ void Shade(AppContext& app) {
     SetWindowPos(w, nullptr, 0, 0, width, 0, SWP_NOMOVE | SWP_NOZORDER);
     GetWindowRect(w, &r);
     t.shade_height = r.bottom - r.top;
-    app.settings.window.win_mode = kWinModeRolledUp;
   } else if (!RolledUp(app)) {
     SetWindowPos(w, nullptr, 0, 0, width, t.shade_height, SWP_NOMOVE | SWP_NOZORDER);
-    app.settings.window.win_mode = kWinModeRolledUp;
   } else {
     SetWindowPos(w, nullptr, 0, 0, width, t.normal_height, SWP_NOMOVE | SWP_NOZORDER);
-    app.settings.window.win_mode = kWinModeNormal;
   }
   Relayout(app);
 }

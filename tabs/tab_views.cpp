@@ -39,7 +39,7 @@ bool ConnectTabViews(AppContext& app, HWND main_window) {
   hooks.status_bar = [a] { return &a->tabs.status_bar; };
   LoadSavedFilter(app);
   LoadListIcons(app);
-  return StartMonitoringAtStart(app, main_window);
+  return StartMonitoringAtStart(app, main_window, app.set_timer);
 }
 
 HWND CreateTabListWindow(AppContext& app, Tab& tab) {

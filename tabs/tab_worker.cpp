@@ -193,6 +193,10 @@ void OnWorkerDone(AppContext& app, WPARAM kind_parameter, LPARAM tab_parameter) 
   }
 
   const bool waiting = (tab->flags & kTabNavigationWaiting) != 0;
+  if (job && job->status == ListingStatus::kStoppedClosing && !(tab->flags & kTabDead)) {
+    if (job->kind == kWorkerList) --views.running_listings;
+    return;  // nothing was read that a closing window would show
+  }
   if ((tab->flags & kTabDead) && !waiting) {
     if (kind == kWorkerList && job) --views.running_listings;
     if (hooks.close_tab) hooks.close_tab(tab_id, !closing);

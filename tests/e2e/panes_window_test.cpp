@@ -137,6 +137,41 @@ TEST(PanesWindow, AWindowRolledUpAtExitReopensRolledUpAndUnrollsToItsHeight) {
   CloseDriveWindow(box, main);
 }
 
+// A rolled-up window that the user pulls back down by hand is a normal window: it is saved and
+// reopened with the height it was given, not rolled up.
+TEST(PanesWindow, ARolledUpWindowPulledDownByHandIsSavedAndReopenedAtItsNewHeight) {
+  const struct { const char* what; int extra; } cases[] = {
+      {"to its full height", -1}, {"200 pixels taller than rolled up", 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box("panes_shade_pulled");
+    const std::string data = PrepareDriveWindow(box, "");
+    const std::string folder = Quoted(box.MakeDir("a"));
+    HWND main = StartShowing(box, folder);
+    QM_STEP(box, main != nullptr, "window");
+    const RECT normal = WindowRectOf(main);
+    PostCommand(main, CMD_KEY_WINDOW_SHADE);
+    QM_STEP(box, WaitUntil([&] { return HeightOf(WindowRectOf(main)) < HeightOf(normal); },
+                           kStepLimit), "rolled up");
+    const RECT shaded = WindowRectOf(main);
+    const int height = c.extra < 0 ? HeightOf(normal) : HeightOf(shaded) + c.extra;
+    SetWindowPos(main, nullptr, 0, 0, shaded.right - shaded.left, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    QM_STEP(box, WaitUntil([&] { return HeightOf(WindowRectOf(main)) == height; }, kStepLimit),
+            "pulled down: " << Text(WindowRectOf(main)));
+    const RECT pulled = WindowRectOf(main);
+    CloseDriveWindow(box, main);
+    const std::string ini = data + "\\qmZ.ini";
+    EXPECT_EQ(IniValue(ini, "Config", "WinMode"), "1");
+    EXPECT_EQ(IniValue(ini, "Config", "Height"), std::to_string(height));
+    main = StartShowing(box, folder);
+    QM_STEP(box, main != nullptr, "window again");
+    QM_STEP(box, WaitUntil([&] { return SameRect(WindowRectOf(main), pulled); }, kStepLimit),
+            "reopens at " << Text(pulled) << ", is " << Text(WindowRectOf(main)));
+    CloseDriveWindow(box, main);
+  }
+}
+
 // Which colour set each shown list has, as the list itself reports it and as it paints.
 struct Colours {
   COLORREF text, back;

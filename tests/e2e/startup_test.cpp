@@ -241,4 +241,43 @@ TEST(Startup, WithoutArgumentsOrRememberedDrivesTheUserPicksADrive) {
   EXPECT_EQ(WaitWindow(kClassZ, "", 0), nullptr);
 }
 
+// Start-up failures that can be made for real end the start with exit code 0, after their
+// message where they have one, and leave no window behind.
+TEST(Startup, AStartThatFailsEndsWithExitCodeZero) {
+  const struct {
+    const char* what;
+    bool block_work_folder;  // a file where the work folder goes
+    const char* folder;      // start folder; empty: one of the sandbox
+    const char* message;     // UTF-8 start of the message shown; empty: none
+  } cases[] = {
+      {"the work folder cannot be made", true, "", "作業フォルダの取得に失敗しました。"},
+      {"the start folder's drive does not exist", false, "Y:\\nowhere", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box("startup_fails");
+    Prepared prep(box);
+    if (c.block_work_folder) box.WriteFile(prep.work_z, "not a folder");
+    Process& qm = box.Start(*c.folder ? std::string(c.folder) : Quoted(box.MakeDir("here")));
+    if (*c.message) {
+      HWND dialog = nullptr;
+      QM_STEP(box, WaitUntil([&] {
+                const auto dialogs = DialogsOf(qm.pid);
+                dialog = dialogs.empty() ? nullptr : dialogs[0];
+                return dialog != nullptr;
+              }, kStartLimit), "the failure is shown");
+      const auto texts = DialogTexts(dialog);
+      bool named = false;
+      for (const std::string& t : texts) named = named || t.rfind(Ansi(c.message), 0) == 0;
+      EXPECT_TRUE(named) << DescribeDialogs(qm.pid);
+      QM_STEP(box, PressButton(dialog, "OK"), "OK");
+    }
+    DWORD code = 1234;
+    QM_STEP(box, WaitExit(qm, kStartLimit, &code), "the start ends" << DescribeDialogs(qm.pid));
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(WaitWindow(kClassZ, "", 0), nullptr);
+    DeleteFileA(prep.work_z.c_str());
+  }
+}
+
 }  // namespace

@@ -375,6 +375,10 @@ TEST_F(ListingFolder, StopRequestsEndTheListingAsTheirKindSays) {
       {false, true, false, qm::kListAddNew, ListingStatus::kStoppedKept, true},
       {false, true, false, qm::kListAddSelect, ListingStatus::kStoppedKept, true},
       {false, true, true, qm::kListAddNew, ListingStatus::kStoppedDead, true},
+      // Closing alone stops every kind of listing; the tab stays.
+      {false, false, true, qm::kListFull, ListingStatus::kStoppedClosing, false},
+      {false, false, true, qm::kListAddNew, ListingStatus::kStoppedClosing, true},
+      {false, false, true, qm::kListAddSelect, ListingStatus::kStoppedClosing, true},
   };
   for (const auto& c : cases) {
     std::atomic<bool> abandon{c.abandon}, stop_all{c.stop_all}, closing{c.closing};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "settings/message_box.h"
 #include "tabs/change_monitor.h"
@@ -89,6 +90,40 @@ TEST(TabWorker, TabClosedWhileItsWorkerRunsIsLetGo) {
   EXPECT_EQ(host.app().tab_views.running_listings, 0);
   EXPECT_FALSE(qm::AnyWorkerRunning(host.app()));
   EXPECT_TRUE(host.listed.empty());
+}
+
+// A close that starts while a big folder is being listed stops the listing at its next entry.
+// The tab stays with its folder, so that the close saves it with the other tabs.
+TEST(TabWorker, AListingStopsAtItsNextEntryOnceTheProgramClosesAndTheTabStays) {
+  constexpr int kEntries = 2000;
+  TempFolder folder("tabworker_closing");
+  for (int i = 0; i < kEntries; ++i) {
+    HANDLE h = CreateFileA((folder.path() + "\\f" + std::to_string(i)).c_str(), GENERIC_WRITE, 0,
+                           nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << i;
+    CloseHandle(h);
+  }
+  ListHost host;
+  qm::Tab& tab = host.tabs().Append(folder.path());
+  qm::TabView* view = qm::CreateTabView(host.app(), host.window(), tab);
+  ASSERT_NE(view, nullptr);
+  const uint32_t id = view->tab_id;
+  ASSERT_TRUE(qm::StartWorker(host.app(), *view, qm::kWorkerList));
+  // What the close sequence raises; stop all stays down.
+  const DWORD asked = GetTickCount();
+  host.app().runtime |= qm::kRtClosing;
+  host.app().tab_views.closing = true;
+  ASSERT_TRUE(host.WaitIdle(*view));
+  std::printf("listing of %d entries ended %lu ms after the close began\n", kEntries,
+              static_cast<unsigned long>(GetTickCount() - asked));
+  EXPECT_TRUE(host.listed.empty()) << "the listing ran to its end during the close";
+  EXPECT_EQ(view->items.count(), 0u);
+  EXPECT_TRUE(host.closed.empty());
+  ASSERT_EQ(host.app().tab_views.Find(id), view);
+  EXPECT_EQ(tab.path, folder.path());
+  EXPECT_FALSE(tab.flags & qm::kTabDead);
+  EXPECT_EQ(host.app().tab_views.running_listings, 0);
+  EXPECT_FALSE(qm::AnyWorkerRunning(host.app()));
 }
 
 TEST(TabWorker, NoTabNoWorker) {
