@@ -9,7 +9,6 @@ namespace {
 
 using namespace qmt;
 
-constexpr const char* kDriveDialogClass = "QMDriveSelect";
 constexpr COLORREF kText1 = RGB(0, 64, 0), kBack1 = RGB(224, 232, 255);
 constexpr unsigned kFlag4AlwaysOnTop = 1u << 29;
 
@@ -42,9 +41,7 @@ std::string Text(const RECT& r) {
 
 HWND OpenDriveDialog(HWND main) {
   PostCommand(main, CMD_SELECT_DRIVE);
-  HWND dialog = WaitWindow(kDriveDialogClass, "", kStepLimit);
-  if (dialog) WaitUntil([&] { return IsWindowVisible(dialog) != 0; }, kStepLimit);
-  return dialog;
+  return WaitDriveDialog(kStepLimit);
 }
 
 HWND ListOf(HWND dialog) { return FirstChild(dialog, "SysListView32"); }
@@ -138,9 +135,8 @@ TEST(DriveDialog, AtStartUpItOpensAtThePointerInsideTheWorkArea) {
     PrepareDriveWindow(box, "Flag4=" + std::to_string(c.flag4) + "\r\n");
     SetCursorPos(c.pointer.x, c.pointer.y);
     Process& qm = box.Start("");
-    HWND dialog = WaitWindow(kDriveDialogClass, "", kStartLimit);
-    QM_STEP(box, dialog != nullptr, "the drive selection appears");
-    QM_STEP(box, WaitUntil([&] { return IsWindowVisible(dialog) != 0; }, kStepLimit), "shown");
+    HWND dialog = WaitDriveDialog(kStartLimit);
+    QM_STEP(box, dialog != nullptr, "the drive selection appears and shows");
     const RECT d = WindowRectOf(dialog);
     EXPECT_TRUE(Inside(d, area)) << Text(d) << " in " << Text(area);
     if (c.at_pointer) {

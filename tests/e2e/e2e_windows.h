@@ -96,6 +96,18 @@ inline HWND AddressBarOf(HWND main) {
 }
 inline HWND AddressEditOf(HWND main) { return FirstChild(AddressBarOf(main), "Edit"); }
 
+// The drive selection once it can be used: it is found by its class as soon as it is created,
+// before its list exists, so the wait goes on until the list is made and the window shows.
+inline constexpr const char* kDriveDialogClass = "QMDriveSelect";
+inline HWND WaitDriveDialog(DWORD timeout_ms) {
+  HWND dialog = nullptr;
+  WaitUntil([&] {
+    dialog = FindWindowA(kDriveDialogClass, nullptr);
+    return dialog && FirstChild(dialog, "SysListView32") && IsWindowVisible(dialog);
+  }, timeout_ms);
+  return dialog;
+}
+
 // A file of `size` bytes ('x'), with the attributes given.
 inline void MakeFile(const std::string& path, size_t size, DWORD attributes = 0) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

@@ -12,7 +12,6 @@ namespace {
 
 using namespace qmt;
 
-constexpr const char* kDriveDialogClass = "QMDriveSelect";
 
 std::string CurrentTabText(HWND main) {
   const TabRow row = TabItems(TabRowOf(main));
@@ -123,7 +122,7 @@ TEST(StatusBar, IconClicksRunTheirCommands) {
                 "the tab goes to the root" << Describe(main));
         break;
       case Effect::kDriveDialog: {
-        HWND dialog = WaitWindow(kDriveDialogClass, "", kStepLimit);
+        HWND dialog = WaitDriveDialog(kStepLimit);
         QM_STEP(box, dialog != nullptr, "the drive selection opens");
         EXPECT_EQ(WindowTitle(dialog), Ansi("マイ コンピュータ [Quillmark]"));
         Sleep(500);  // a second request would have opened its dialog by now

@@ -15,7 +15,6 @@ constexpr unsigned kManualOrder = 0x8;
 constexpr unsigned kTabsNotKept = 0x20000;
 constexpr unsigned kPerTabFilters = 0x10;
 constexpr unsigned kInheritFilter = 0x40;
-constexpr const char* kDriveDialogClass = "QMDriveSelect";
 
 std::string FlagLine(unsigned flag) { return "Flag=" + std::to_string(flag) + "\r\n"; }
 
@@ -214,7 +213,7 @@ TEST(TabSet, AfterTheLastTabTheDriveSelectionDecides) {
     } else {
       PostCommand(r.main, 32784);
     }
-    HWND dialog = WaitWindow(kDriveDialogClass, "", kStepLimit);
+    HWND dialog = WaitDriveDialog(kStepLimit);
     QM_STEP(box, dialog != nullptr, c.what << ": the drive selection opens");
     EXPECT_EQ(ProcessOf(dialog), pid);
     EXPECT_FALSE(IsWindowVisible(r.main)) << c.what << ": the window is hidden meanwhile";
