@@ -6,6 +6,7 @@
 //   qm_bench --tabs QM.EXE START ENTRIES COUNTS FOLDER...   the real program opening many tabs
 //   qm_bench --starts QM.EXE START ENTRIES COUNTS FOLDER... the same, one start per folder
 //   qm_bench --first QM.EXE ENTRIES COUNT FOLDER...  the real program started on many folders
+//   qm_bench --restored QM.EXE ENTRIES COUNT     the real program restoring COUNT saved tabs
 //   qm_bench --views QM.EXE START FOLDER         the real program switching view modes
 //   qm_bench --memory KIND FOLDER      one memory measurement in a fresh process (used by the
 //                                      above): KIND is store, rows or virtual
@@ -330,16 +331,30 @@ int RunTabs(int argc, char** argv) {
   return ok ? 0 : 1;
 }
 
+void PrintStart(const char* what, const TabFigures& f) {
+  std::printf("\nqm.exe: %s, to every one a listed tab\n  %4d tabs  %9.1f ms  %6.2f ms a tab  "
+              "longest stall %.1f ms\n",
+              what, f.tabs, f.seconds * 1e3, f.tabs ? f.seconds * 1e3 / f.tabs : 0.0,
+              f.stall * 1e3);
+}
+
 // qm_bench --first QM.EXE ENTRIES COUNT FOLDER...: a start with the first COUNT folders on its
 // command line.
 int RunFirstStart(int argc, char** argv) {
   std::vector<std::string> folders(argv + 5, argv + argc);
   TabFigures f;
   const bool ok = MeasureFirstStart(argv[2], folders, std::atol(argv[3]), std::atoi(argv[4]), &f);
-  std::printf("\nqm.exe: started with the folders on its command line, to every one a listed "
-              "tab\n  %4d tabs  %9.1f ms  %6.2f ms a tab  longest stall %.1f ms\n",
-              f.tabs, f.seconds * 1e3, f.tabs ? f.seconds * 1e3 / f.tabs : 0.0, f.stall * 1e3);
+  PrintStart("started with the folders on its command line", f);
   if (!ok) std::printf("  not every folder opened in full\n");
+  return ok ? 0 : 1;
+}
+
+// qm_bench --restored QM.EXE ENTRIES COUNT: a start that restores COUNT saved tabs.
+int RunRestoredStart(char** argv) {
+  TabFigures f;
+  const bool ok = MeasureRestoredStart(argv[2], std::atol(argv[3]), std::atoi(argv[4]), &f);
+  PrintStart("started on a saved session", f);
+  if (!ok) std::printf("  not every saved tab opened in full\n");
   return ok ? 0 : 1;
 }
 
@@ -369,6 +384,7 @@ int main(int argc, char** argv) {
     return qm::bench::RunTabs(argc, argv);
   if (argc == 5 && std::strcmp(argv[1], "--views") == 0) return qm::bench::RunViews(argv);
   if (argc >= 6 && std::strcmp(argv[1], "--first") == 0) return qm::bench::RunFirstStart(argc, argv);
+  if (argc == 5 && std::strcmp(argv[1], "--restored") == 0) return qm::bench::RunRestoredStart(argv);
   if (argc >= 5 && std::strcmp(argv[1], "--program") == 0)
     return qm::bench::RunProgram(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--memory") == 0)

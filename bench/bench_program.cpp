@@ -184,11 +184,10 @@ bool WaitListedTabs(HWND main, HWND row, int tabs, int lists, long entries) {
       kTabLimitMs);
 }
 
-bool MeasureFirstStart(const std::string& exe, const std::vector<std::string>& folders,
-                       long entries, int count, TabFigures* out) {
-  if (count > static_cast<int>(folders.size())) return false;
-  std::string command = "\"" + exe + "\"";
-  for (int i = 0; i < count; ++i) command += " \"" + folders[static_cast<size_t>(i)] + "\"";
+namespace {
+
+// From the start to `count` listed tabs in the shown window.
+bool MeasureStart(const std::string& command, long entries, int count, TabFigures* out) {
   Started p;
   const double start = Now();
   if (!Start(command, &p.pi)) return false;
@@ -207,6 +206,20 @@ bool MeasureFirstStart(const std::string& exe, const std::vector<std::string>& f
   out->tabs = count;
   EndProgram(p);
   return ok;
+}
+
+}  // namespace
+
+bool MeasureFirstStart(const std::string& exe, const std::vector<std::string>& folders,
+                       long entries, int count, TabFigures* out) {
+  if (count > static_cast<int>(folders.size())) return false;
+  std::string command = "\"" + exe + "\"";
+  for (int i = 0; i < count; ++i) command += " \"" + folders[static_cast<size_t>(i)] + "\"";
+  return MeasureStart(command, entries, count, out);
+}
+
+bool MeasureRestoredStart(const std::string& exe, long entries, int count, TabFigures* out) {
+  return MeasureStart("\"" + exe + "\"", entries, count, out);
 }
 
 bool MeasureTabOpening(const std::string& exe, const std::string& start_folder,

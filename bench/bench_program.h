@@ -40,6 +40,10 @@ bool MeasureTabOpening(const std::string& exe, const std::string& start_folder,
 bool MeasureFirstStart(const std::string& exe, const std::vector<std::string>& folders,
                        long entries, int count, TabFigures* out);
 
+// Starts `exe` without a folder, so that it restores the `count` tabs its window state file
+// holds, and waits as above.
+bool MeasureRestoredStart(const std::string& exe, long entries, int count, TabFigures* out);
+
 struct ViewSwitchFigures {
   long rows = 0;
   double listed = 0;  // the folder typed into the address bar, to all rows there and painted

@@ -7,7 +7,7 @@
 #   tabs     the real program opening 10, 100 and 300 folders handed over by one start (the cost a
 #            tab at 300 as a ratio to the cost at 10) and the longest time its window did not
 #            answer meanwhile; then 150 folders handed over by 150 starts at once, and a start
-#            with 100 folders on its command line (the way a restored session opens);
+#            with 100 folders on its command line and one that restores 100 saved tabs;
 #   views    the real program switching a list of 20,000 rows to large and small icons and back,
 #            as ratios to listing and painting that folder.
 #   QM_BUILD=/some/dir bench/run.sh [listing] [tabs] [views]      (no argument: all three)
@@ -83,6 +83,15 @@ if wanted tabs; then
   bench --tabs "$exe" "$start" 3 "${QM_BENCH_TABS:-10,100,300}" "${tabs[@]}" || status=1
   bench --starts "$exe" "$start" 3 "${QM_BENCH_STARTS:-150}" "${tabs[@]}" || status=1
   bench --first "$exe" 3 100 "${tabs[@]}" || status=1
+  # A restored session of 100 saved tabs, the last one current: this window keeps its tabs, and
+  # the start without a folder goes to the drive of the previous run.
+  {
+    printf '[Config]\r\nFlag=0\r\n[Tab]\r\nPathCount=100\r\n'
+    for i in $(seq 0 99); do printf 'Path%d=%s\r\n' "$i" "${tabs[$i]}"; done
+    printf 'MainTab=%s\r\nActWin=0\r\n' "${tabs[99]}"
+  } > "$prog/QM_Data/qmZ.ini"
+  printf '[Drives]\r\nDriveCount=1\r\nDrive0=Z:\\\r\n' >> "$prog/QM_Data/qm.ini"
+  bench --restored "$exe" 3 100 || status=1
 fi
 
 if wanted views; then

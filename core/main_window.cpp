@@ -190,8 +190,8 @@ void ShowMainWindow(AppContext& app) {
   if (list.empty() && !app.instance_root.empty()) list.push_back(app.instance_root);
   app.start_list.clear();
   if (!OpenStartList(app, list, true)) PostMessageA(app.main_window, WM_CLOSE, 0, 0);
-  if (OpenRequestedTabs(app))
-    SetTimer(app.main_window, kTimerOpenQueue, USER_TIMER_MINIMUM, nullptr);
+  // The rest of the list opens from the message loop, which shows the window meanwhile.
+  SetTimer(app.main_window, kTimerOpenQueue, USER_TIMER_MINIMUM, nullptr);
 }
 
 }  // namespace qm

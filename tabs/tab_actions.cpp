@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <iterator>
+
 #include "core/app_context.h"
 #include "core/drive_dialog.h"
 #include "core/drive_windows_file.h"
@@ -41,7 +43,11 @@ constexpr int kShortcutClass = 4;
 bool KeyDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 bool KeyToggled(int vk) { return (GetKeyState(vk) & 1) != 0; }
 bool Union(const AppContext& app) { return (app.runtime & kRtUnion) != 0; }
-bool Creating(const AppContext& app) { return (app.runtime & kRtCreatingWindow) != 0; }
+// Entries of the start list that open after the window shows are still opened the way the
+// start opens them: they do not activate, restore the window or jump to an existing tab.
+bool Creating(const AppContext& app) {
+  return (app.runtime & kRtCreatingWindow) != 0 || app.tabs.start.opening;
+}
 bool Split(const AppContext& app) { return (app.settings.flag & kFlagSplit) != 0; }
 
 ActivateEnv MakeActivateEnv(const AppContext& app) {
@@ -339,6 +345,51 @@ bool TakeShortcutTarget(AppContext& app, std::string& path) {
   return false;
 }
 
+bool OpenStartEntry(AppContext& app, const std::string& entry) {
+  app.tabs.start.opening = true;
+  const bool ok = OpenFolder(app, entry, app.tabs.start.mode);
+  app.tabs.start.opening = false;
+  return ok;
+}
+
+bool StartListOpen(const AppContext& app) { return app.tabs.start.active; }
+
+// The saved panes choose among all restored tabs, so they wait until the last of them is
+// open and listed.
+void ApplyRestoredPanesOnceListed(AppContext& app) {
+  if (!app.tabs.restore_pending || app.tab_views.running_listings != 0 ||
+      (app.runtime & kRtCommandLineFolder) || StartListOpen(app))
+    return;
+  app.tabs.restore_pending = false;
+  TabSet& set = app.tabs.set;
+  if (ApplyRestoredPanes(set, app.tabs.restored, Split(app), SystemPathOps())) {
+    SelectTabRowItem(app, set.current_position());
+    ActivateSelected(app);
+  }
+}
+
+// The locks wait for the last entry: while the list opens, a locked current tab would turn the
+// later entries into the locked tab's kind of opening.
+void FinishStartList(AppContext& app) {
+  StartListOpening& s = app.tabs.start;
+  if (!s.active) return;
+  const bool select_first = s.select_first;
+  const uint32_t first_id = s.first_id;
+  s = {};
+  TabSet& set = app.tabs.set;
+  if (select_first && first_id) {
+    const int pos = set.PositionOfId(first_id);
+    if (pos >= 0 && pos != set.current_position()) {
+      SelectTabRowItem(app, pos);
+      ActivateSelected(app);
+    }
+  }
+  ApplyLockMarks(set, app.tabs.lock_marks, SystemPathOps());
+  app.tabs.lock_marks.clear();
+  RefreshTabTexts(app);
+  ApplyRestoredPanesOnceListed(app);
+}
+
 }  // namespace
 
 const PathOps& SystemPathOps() {
@@ -406,27 +457,22 @@ bool OpenFolder(AppContext& app, const std::string& requested, int mode) {
 
 bool OpenStartList(AppContext& app, std::vector<std::string> list, bool at_start) {
   const bool named = (app.runtime & kRtCommandLineFolder) != 0;
-  const int mode = (at_start && !named) ? kOpenAlwaysNew : kOpenNewTab;
-  bool first = true;
-  uint32_t first_id = 0;
-  for (const std::string& entry : list) {
+  StartListOpening& s = app.tabs.start;
+  s = {};
+  s.active = true;
+  s.mode = (at_start && !named) ? kOpenAlwaysNew : kOpenNewTab;
+  s.select_first = at_start && named;
+  if (!list.empty()) {
     const size_t before = app.tabs.set.count();
-    const bool ok = OpenFolder(app, entry, mode);
-    if (!ok) {
-      if (first) return false;
-      break;
+    if (!OpenStartEntry(app, list.front())) {
+      s = {};
+      return false;
     }
-    if (first && app.tabs.set.count() > before)
-      first_id = app.tabs.set.at(app.tabs.set.count() - 1).id;
-    first = false;
+    if (app.tabs.set.count() > before) s.first_id = app.tabs.set.at(app.tabs.set.count() - 1).id;
+    s.entries.assign(std::make_move_iterator(list.begin() + 1),
+                     std::make_move_iterator(list.end()));
   }
-  if (at_start && named && first_id) {
-    const int pos = app.tabs.set.PositionOfId(first_id);
-    if (pos >= 0) app.tabs.set.SetCurrent(pos);
-  }
-  ApplyLockMarks(app.tabs.set, app.tabs.lock_marks, SystemPathOps());
-  app.tabs.lock_marks.clear();
-  RefreshTabTexts(app);
+  if (s.entries.empty()) FinishStartList(app);
   return true;
 }
 
@@ -581,15 +627,7 @@ void OnTabListed(AppContext& app, uint32_t tab_id) {
                                             report);
     if (closed) ApplyClose(app, true, report, true);
   }
-  // The saved panes choose among all restored tabs, so they wait for the last of them.
-  if (app.tabs.restore_pending && app.tab_views.running_listings == 0 &&
-      !(app.runtime & kRtCommandLineFolder)) {
-    app.tabs.restore_pending = false;
-    if (ApplyRestoredPanes(set, app.tabs.restored, Split(app), SystemPathOps())) {
-      SelectTabRowItem(app, set.current_position());
-      ActivateSelected(app);
-    }
-  }
+  ApplyRestoredPanesOnceListed(app);
   if (!app.tabs.first_shown) {
     app.tabs.first_shown = true;
     ShowWithPlacement(app);
@@ -600,27 +638,46 @@ void OnTabListed(AppContext& app, uint32_t tab_id) {
 }
 
 bool OpenRequestedTabs(AppContext& app) {
+  StartListOpening& s = app.tabs.start;
   // Folders that arrive before the start folders are open wait for them.
-  if (app.tabs.set.empty()) return false;
+  if (!s.active && app.tabs.set.empty()) return false;
   // A hundred folders take seconds to open; between slices of a tenth of a second the window
   // answers, paints and takes the listings that are done.
   constexpr DWORD kSliceMs = 100;
   const DWORD start = GetTickCount();
-  while (!app.tab_requests.empty()) {
-    // Taken off first: opening may run a nested message loop (an error box) that comes here.
-    const std::string folder = std::move(app.tab_requests.front());
-    app.tab_requests.erase(app.tab_requests.begin());
-    OpenFolder(app, folder, kOpenNewTab);
+  for (;;) {
+    // Each entry is taken off first: opening may run a nested message loop (an error box)
+    // that comes here.
+    if (s.active && s.next < s.entries.size()) {
+      const std::string folder = std::move(s.entries[s.next++]);
+      if (!OpenStartEntry(app, folder) && s.active) s.next = s.entries.size();
+      if (s.active && s.next >= s.entries.size()) FinishStartList(app);
+    } else if (s.active) {
+      FinishStartList(app);
+    } else if (!app.tab_requests.empty()) {
+      const std::string folder = std::move(app.tab_requests.front());
+      app.tab_requests.erase(app.tab_requests.begin());
+      OpenFolder(app, folder, kOpenNewTab);
+    } else {
+      break;
+    }
     if (GetTickCount() - start >= kSliceMs) break;
   }
-  return !app.tab_requests.empty();
+  return s.active || !app.tab_requests.empty();
 }
 
 void InstallTabSetSaving(AppContext& app) {
   app.settings.collect_tabs = [](const AppContext& a, WindowState* state) {
     state->history = a.tabs.address.EntriesToSave(a.settings.window.hist_max);
     if (a.settings.flag & (1u << 17)) return;  // tabs are not kept
-    const SavedTabSet saved = SaveTabSet(a.tabs.set);
+    SavedTabSet saved = SaveTabSet(a.tabs.set);
+    const StartListOpening& s = a.tabs.start;
+    const bool panes_wait = a.tabs.restore_pending && !(a.runtime & kRtCommandLineFolder);
+    if (s.active || panes_wait) {
+      const std::vector<std::string> unopened(s.entries.begin() + s.next, s.entries.end());
+      KeepUnopenedTabs(saved, unopened, a.tabs.restored.tabs, a.tabs.lock_marks,
+                       panes_wait ? &a.tabs.restored : nullptr, SystemPathOps());
+    }
     state->tabs.clear();
     for (const SavedTab& t : saved.tabs) state->tabs.push_back({t.path, t.filter, t.locked});
     state->main_tab = saved.main_tab;

@@ -29,6 +29,18 @@ constexpr int kIdTabRow = 1004;
 constexpr int kIdStatusBar = 1005;
 constexpr int kIdFirstList = 2000;
 
+// The start list (command-line folders, then the restored tabs) opens a slice at a time
+// together with the handed-over folders; what is left of it until its last entry is open.
+struct StartListOpening {
+  bool active = false;
+  std::vector<std::string> entries;
+  size_t next = 0;
+  int mode = 0;
+  bool select_first = false;  // a command-line folder at start: its tab becomes current
+  uint32_t first_id = 0;
+  bool opening = false;       // an entry is being opened right now
+};
+
 struct TabWindowState {
   TabSet set;
   AddressHistory address;
@@ -55,6 +67,7 @@ struct TabWindowState {
   SavedTabSet restored;
   bool restore_pending = false;
   std::vector<std::string> lock_marks;  // saved with ">": locked again once open
+  StartListOpening start;
 
   bool first_shown = false;    // the main window was shown after the first listing
   int normal_height = 0;       // window shade

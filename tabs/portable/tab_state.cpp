@@ -65,4 +65,22 @@ void ApplyLockMarks(TabSet& tabs, const std::vector<std::string>& locked_paths,
   }
 }
 
+void KeepUnopenedTabs(SavedTabSet& saved, const std::vector<std::string>& unopened,
+                      std::vector<SavedTab> restored, const std::vector<std::string>& lock_marks,
+                      const SavedTabSet* panes, const PathOps& ops) {
+  auto marked = [&](std::string_view path) {
+    for (const auto& p : lock_marks)
+      if (ops.same_text(path, p)) return true;
+    return false;
+  };
+  for (SavedTab& t : saved.tabs) t.locked = t.locked || marked(t.path);
+  for (const std::string& path : unopened)
+    saved.tabs.push_back({path, TakeSavedFilter(restored, path, ops), marked(path)});
+  if (!panes) return;
+  saved.main_tab = panes->main_tab;
+  saved.sub_tab = panes->sub_tab;
+  saved.has_sub_tab = panes->has_sub_tab;
+  saved.act_win = panes->act_win;
+}
+
 }  // namespace qm

@@ -49,4 +49,11 @@ std::string TakeSavedFilter(std::vector<SavedTab>& saved, std::string_view path,
 void ApplyLockMarks(TabSet& tabs, const std::vector<std::string>& locked_paths,
                     const PathOps& ops);
 
+// A close while the restored set is still opening saves it whole: the folders not opened yet
+// with their saved filters, the locks not put on yet, and the saved panes while they wait
+// (`panes` null once applied). Otherwise a session closed early would come back short.
+void KeepUnopenedTabs(SavedTabSet& saved, const std::vector<std::string>& unopened,
+                      std::vector<SavedTab> restored, const std::vector<std::string>& lock_marks,
+                      const SavedTabSet* panes, const PathOps& ops);
+
 }  // namespace qm

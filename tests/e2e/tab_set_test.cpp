@@ -61,6 +61,13 @@ std::pair<std::string, std::string> CaptionsLeftRight(HWND main) {
   return {shown[0].second, shown[1].second};
 }
 
+// Left of this, a list belongs to the left pane of a left/right split.
+LONG RightPaneLeft(HWND main) {
+  RECT rc;
+  GetWindowRect(main, &rc);
+  return (rc.left + rc.right) / 2 - 8;
+}
+
 TEST(TabSet, ARestartLandsOnTheSavedTabOfTheSavedPane) {
   Sandbox box("tabset_restore");
   const std::string data = PrepareDriveWindow(box, "[Drives]\r\nDriveCount=1\r\nDrive0=Z:\\\r\n");
@@ -93,6 +100,75 @@ TEST(TabSet, ARestartLandsOnTheSavedTabOfTheSavedPane) {
   Sleep(300);
   EXPECT_EQ(TabItems(again.row).items.size(), 3u) << Describe(again.row);
   CloseDriveWindow(box, again.main);
+}
+
+// A long restored session opens while the window answers (its tab count is seen part-way),
+// and still comes back whole: every tab in its order, the saved current tab in the sub pane
+// with the saved other tab beside it, the current tab's own filter and its lock.
+TEST(TabSet, ALongRestoredSessionOpensWhileTheWindowAnswersAndComesBackWhole) {
+  Sandbox box("tabset_long_restore");
+  constexpr int kTabs = 60, kMain = 57, kSub = 5, kLocked = 57;
+  std::vector<std::string> names, paths;
+  std::string tab_keys;
+  for (int i = 0; i < kTabs; ++i) {
+    char name[8];
+    wsprintfA(name, "t%02d", i);
+    names.push_back(name);
+    paths.push_back(box.MakeDir(name));
+    std::string value = paths.back();
+    if (i == kMain) {
+      MakeEmptyFile(value + "\\x.doc");
+      MakeEmptyFile(value + "\\y.txt");
+      value += "|*.doc";
+    }
+    if (i == kLocked) value += ">";
+    tab_keys += "Path" + std::to_string(i) + "=" + value + "\r\n";
+  }
+  const std::string state = "Flag=1\r\n[Tab]\r\nPathCount=" + std::to_string(kTabs) + "\r\n" +
+                            tab_keys + "MainTab=" + paths[kMain] + "\r\nSubTab=" + paths[kSub] +
+                            "\r\nActWin=1\r\n";
+  const std::string data = PrepareDriveWindow(
+      box, "Flag5=16\r\n[Drives]\r\nDriveCount=1\r\nDrive0=Z:\\\r\n", state);
+  HWND main = StartShowing(box, "");
+  QM_STEP(box, main != nullptr, "restored window");
+  HWND row = TabRowOf(main);
+  std::vector<size_t> seen;
+  QM_STEP(box, WaitUntil([&] {
+            const size_t n = static_cast<size_t>(SendMessageA(row, TCM_GETITEMCOUNT, 0, 0));
+            if (seen.empty() || seen.back() != n) seen.push_back(n);
+            return n == names.size();
+          }, kStepLimit),
+          Describe(row));
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
+                          [&](size_t n) { return n > 1 && n < names.size(); }))
+      << "tab counts seen: " << seen.size();
+  QM_STEP(box, TabsAre(row, names, kMain), "t57 current: " + Describe(row));
+  QM_STEP(box, WaitUntil([&] {
+            return CaptionsLeftRight(main) == std::make_pair(paths[kSub], paths[kMain]);
+          }, kStepLimit),
+          "t05 in the main pane, t57 in the sub pane: " + CaptionsLeftRight(main).first + " | " +
+              CaptionsLeftRight(main).second);
+  HWND right = nullptr;
+  for (HWND w : TabLists(main)) {
+    RECT rc;
+    GetWindowRect(w, &rc);
+    if (IsWindowVisible(w) && rc.left > RightPaneLeft(main)) right = w;
+  }
+  QM_STEP(box, right != nullptr, "the sub pane's list");
+  QM_STEP(box, WaitUntil([&] { return NamesOf(right) == Names{"x.doc"}; }, kStepLimit),
+          "t57 lists through its filter");
+  EXPECT_EQ(WindowTitle(main), paths[kMain] + "\\*.doc  [Quillmark]");
+  PostCommand(main, 32784);  // t57 is locked again: it stays
+  Sleep(300);
+  EXPECT_EQ(TabItems(row).items.size(), names.size()) << Describe(row);
+  CloseDriveWindow(box, main);
+  const std::string saved = data + "\\qmZ.ini";
+  EXPECT_EQ(IniValue(saved, "Tab", "PathCount"), std::to_string(kTabs));
+  EXPECT_EQ(IniValue(saved, "Tab", "Path57"), paths[kMain] + "|*.doc>");
+  EXPECT_EQ(IniValue(saved, "Tab", "Path59"), paths[59] + "|*.*");
+  EXPECT_EQ(IniValue(saved, "Tab", "MainTab"), paths[kMain]);
+  EXPECT_EQ(IniValue(saved, "Tab", "SubTab"), paths[kSub]);
+  EXPECT_EQ(IniValue(saved, "Tab", "ActWin"), "1");
 }
 
 // Tabs restored with a filter of their own list through it and name it in the title; restored

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "tabs/portable/navigation.h"
 #include "tabs/portable/tab_state.h"
 #include "folderview/portable/code_page.h"
@@ -158,6 +160,48 @@ TEST(SavedTabs, EachSavedFilterGoesToOneTabOfItsFolder) {
   EXPECT_EQ(TakeSavedFilter(saved, "C:\\b", kOps), "");
   EXPECT_EQ(TakeSavedFilter(saved, "C:\\x", kOps), "");
   EXPECT_TRUE(saved[1].locked) << "the other saved values stay";
+}
+
+// Closed while the restored set opens: the open tabs (b already took its filter, its lock mark
+// not put on yet) and the ones still waiting come back as they were saved, and the saved panes
+// stay until they were applied.
+TEST(SavedTabs, AClosedEarlyRestoreKeepsWhatHadNotOpenedYet) {
+  TabSet set;
+  for (const char* p : {"C:\\a", "C:\\b"}) set.Append(p);
+  set.at(1).filter_mask = "*.doc";
+  const std::vector<SavedTab> restored = {{"C:\\a", "", false}, {"C:\\b", "", true},
+                                          {"C:\\c", "*.txt", true}, {"C:\\d", "", false},
+                                          {"C:\\c", "*.bmp", false}};
+  SavedTabSet panes;
+  panes.main_tab = "C:\\d";
+  panes.sub_tab = "C:\\b";
+  panes.has_sub_tab = true;
+  panes.act_win = 1;
+  const std::vector<std::string> marks = {"c:\\B", "C:\\c"};
+
+  SavedTabSet saved = SaveTabSet(set);
+  KeepUnopenedTabs(saved, {"C:\\c", "C:\\d", "C:\\c"}, restored, marks, &panes, kOps);
+  struct Want { const char* path; const char* filter; bool locked; };
+  const Want want[] = {{"C:\\a", "", false}, {"C:\\b", "*.doc", true}, {"C:\\c", "*.txt", true},
+                       {"C:\\d", "", false}, {"C:\\c", "*.bmp", true}};
+  ASSERT_EQ(saved.tabs.size(), std::size(want));
+  for (size_t i = 0; i < saved.tabs.size(); ++i) {
+    EXPECT_EQ(saved.tabs[i].path, want[i].path) << i;
+    EXPECT_EQ(saved.tabs[i].filter, want[i].filter) << i;
+    EXPECT_EQ(saved.tabs[i].locked, want[i].locked) << i;
+  }
+  EXPECT_EQ(saved.main_tab, "C:\\d");
+  EXPECT_EQ(saved.sub_tab, "C:\\b");
+  EXPECT_EQ(saved.act_win, 1);
+
+  // Panes already applied: the window's own current tab and pane are saved.
+  set.Activate(1, {});
+  const SavedTabSet own = SaveTabSet(set);
+  SavedTabSet applied = own;
+  KeepUnopenedTabs(applied, {}, restored, {}, nullptr, kOps);
+  EXPECT_EQ(applied.tabs.size(), 2u);
+  EXPECT_EQ(applied.main_tab, "C:\\b");
+  EXPECT_EQ(applied.act_win, own.act_win);
 }
 
 }  // namespace
