@@ -294,6 +294,20 @@ TEST(Startup, AStartThatOpensNoTabEndsAndKeepsWhatWasSaved) {
   // Y: is no drive here: a list written by this start would hold Z: alone.
   box.WriteFile(prep.main_ini(), "[Config]\r\nUnion=0\r\n[Drives]\r\nDriveCount=2\r\n"
                                  "Drive0=Z:\\\r\nDrive1=Y:\\\r\n");
+  // The C: window is started by the program, not by the sandbox: it is ended here, also when a
+  // step fails, before it could save its own window into the same settings.
+  struct EndDriveC {
+    ~EndDriveC() {
+      if (HWND c = WaitWindow("QMClassWindowC", "", 0)) {
+        if (HANDLE other = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, ProcessOf(c))) {
+          TerminateProcess(other, 0);
+          WaitForSingleObject(other, 10000);
+          CloseHandle(other);
+        }
+      }
+      RemoveTree(TempFolder() + "_qmC~");
+    }
+  } end_drive_c;
   Process& qm = box.Start("");
   DWORD code = 1234;
   QM_STEP(box, WaitExit(qm, kStartLimit, &code), "the start ends" << DescribeDialogs(qm.pid));
@@ -301,17 +315,8 @@ TEST(Startup, AStartThatOpensNoTabEndsAndKeepsWhatWasSaved) {
   EXPECT_EQ(WaitWindow(kClassZ, "", 0), nullptr);
   EXPECT_FALSE(Exists(prep.work_z)) << "work folder removed at exit";
   // The tab went to the C: window, started for it.
-  HWND c = WaitWindow("QMClassWindowC", "", kStartLimit);
-  EXPECT_NE(c, nullptr) << "no window of drive C: took the folder";
-  if (c) {
-    HANDLE other = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, ProcessOf(c));
-    if (other) {
-      TerminateProcess(other, 0);  // it would save its own window into the same settings
-      WaitForSingleObject(other, 10000);
-      CloseHandle(other);
-    }
-  }
-  RemoveTree(TempFolder() + "_qmC~");
+  EXPECT_NE(WaitWindow("QMClassWindowC", "", kStartLimit), nullptr)
+      << "no window of drive C: took the folder";
   EXPECT_EQ(IniValue(state_file, "Tab", "PathCount"), "1");
   EXPECT_EQ(IniValue(state_file, "Tab", "Path0"), elsewhere);
   EXPECT_EQ(IniValue(state_file, "Tab", "MainTab"), elsewhere);
