@@ -228,6 +228,26 @@ TEST(TabWorker, AListingAskedWhileTheWorkerRunsStopsARefreshButNotAFullListing) 
   }
 }
 
+// A tab without a notification of its own is refreshed at every check. A check that comes
+// while such a refresh still reads a big folder leaves it to its end, or it would never end.
+TEST(TabWorker, ACheckWhileAPolledTabIsRefreshedLetsThatRefreshEnd) {
+  constexpr int kEntries = 2000;
+  TempFolder folder("tabworker_polled");
+  MakeEmptyFiles(folder.path(), kEntries);
+  ListHost host;
+  qm::TabView* view = host.Open(folder.path());
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->items.count(), static_cast<size_t>(kEntries));
+  view->change.Reset();
+  view->watch = qm::WatchKind::kNone;
+  WriteFileBytes(folder.path() + "\\new.txt", 1);
+  ASSERT_TRUE(qm::StartWorker(host.app(), *view, qm::kWorkerRefresh));
+  qm::OnMonitorTimer(host.app());
+  ASSERT_TRUE(host.WaitIdle(*view));
+  EXPECT_TRUE(Shows(view->list, "new.txt")) << "the check stopped the refresh";
+  EXPECT_EQ(view->items.count(), static_cast<size_t>(kEntries) + 1);
+}
+
 TEST(TabWorker, NoTabNoWorker) {
   TempFolder folder("tabworker_none");
   ListHost host;
