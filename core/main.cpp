@@ -89,9 +89,14 @@ int Start(HINSTANCE instance, const char* command_line, int show) {
     const int code = app->start_exit_code;
     return Cleanup(std::move(app), true, code);
   }
+  if (!ShowMainWindow(*app)) {
+    // The window goes without the close sequence: a start that showed nothing leaves the drive
+    // windows, the placement and the tabs of the previous run as they were saved.
+    app->runtime |= kRtClosed;
+    return Cleanup(std::move(app), true, 0);
+  }
   AddInstanceMenuItems(*app);
   AfterWindowExists(*app);
-  ShowMainWindow(*app);
   SetFocus(app->main_window);
   const int exit_code = RunMessageLoop();
   return Cleanup(std::move(app), true, exit_code);

@@ -182,16 +182,20 @@ void AddInstanceMenuItems(const AppContext& app) {
   }
 }
 
-void ShowMainWindow(AppContext& app) {
+bool ShowMainWindow(AppContext& app) {
   // The window shows itself once the first tab is listed.
   InstallTabSetSaving(app);
   std::vector<std::string> list = app.start_list;
   if (list.empty() && !app.current_folder.empty()) list.push_back(app.current_folder);
   if (list.empty() && !app.instance_root.empty()) list.push_back(app.instance_root);
   app.start_list.clear();
-  if (!OpenStartList(app, list, true)) PostMessageA(app.main_window, WM_CLOSE, 0, 0);
+  // A start folder can also go to another drive's instance, which leaves this one without a tab
+  // (unless later entries of the list are still to open here).
+  if (!OpenStartList(app, list, true) || (app.tabs.set.empty() && !app.tabs.start.active))
+    return false;
   // The rest of the list opens from the message loop, which shows the window meanwhile.
   SetTimer(app.main_window, kTimerOpenQueue, USER_TIMER_MINIMUM, nullptr);
+  return true;
 }
 
 }  // namespace qm

@@ -19,7 +19,7 @@ HWND CreateMainWindow(AppContext& app);
 void AddInstanceMenuItems(const AppContext& app);
 
 // Opens the start folders as tabs; the window shows itself with its saved placement once the
-// first tab is listed.
-void ShowMainWindow(AppContext& app);
+// first tab is listed. False when no tab could be opened.
+bool ShowMainWindow(AppContext& app);
 
 }  // namespace qm

@@ -23,7 +23,7 @@ bool Stopped(const ListingRequest& request, bool refresh, ListingStatus* status)
     *status = ListingStatus::kAbandoned;
     return true;
   }
-  if (Raised(request.stop.stop_all)) {
+  if (Raised(request.stop.stop)) {
     *status = (refresh && !Raised(request.stop.closing)) ? ListingStatus::kStoppedKept
                                                          : ListingStatus::kStoppedDead;
     return true;

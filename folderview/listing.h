@@ -22,7 +22,7 @@ constexpr size_t kMaxListingPath = 520;
 // Stop requests, written by the user-interface thread and read before every entry.
 struct ListingStop {
   const std::atomic<bool>* abandon = nullptr;   // the user navigated away from this folder
-  const std::atomic<bool>* stop_all = nullptr;  // closing, or a new listing was asked for
+  const std::atomic<bool>* stop = nullptr;      // another listing was asked for meanwhile
   const std::atomic<bool>* closing = nullptr;   // the program is closing
 };
 

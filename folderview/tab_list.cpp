@@ -26,7 +26,6 @@ TabViews::TabViews() = default;
 // Workers still running read their jobs, which die with this record: they are told to stop and
 // waited for first.
 TabViews::~TabViews() {
-  stop_all = true;
   closing = true;
   for (auto& view : views)
     if (view->worker.valid()) WaitForSingleObject(view->worker.get(), INFINITE);
@@ -188,7 +187,7 @@ void DestroyTabView(AppContext& app, uint32_t tab_id) {
     if (view.worker.valid()) {
       // The worker still reads its own job; it ends on its own and its completion finds the
       // detached record.
-      view.abandon = true;
+      AbandonWorker(view);
       views.detached.push_back(DetachedWorker{tab_id, std::move(view.worker), std::move(view.job)});
     }
     if (view.list) DestroyWindow(view.list);

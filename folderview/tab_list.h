@@ -70,7 +70,6 @@ struct TabView {
   ScopedHandle worker;
   int worker_kind = -1;
   std::unique_ptr<WorkerJob> job;
-  std::atomic<bool> abandon{false};  // the user navigated away while the tab was being listed
 
   // Change monitoring.
   WatchKind watch = WatchKind::kNone;
@@ -151,8 +150,7 @@ struct TabViews {
   int running_listings = 0;  // full listing workers not yet handled
   std::vector<DetachedWorker> detached;
 
-  // Stop requests read by every worker.
-  std::atomic<bool> stop_all{false};
+  // The program is closing: every worker ends at its next entry.
   std::atomic<bool> closing{false};
 
   TabView* Find(uint32_t tab_id);

@@ -90,8 +90,9 @@ void CheckTab(AppContext& app, TabView& view, Tab& tab) {
     if (signalled || changed) StartWorker(app, view, kWorkerRefresh);
     return;
   }
-  // No notification of its own, or the shared one: polled at every check.
-  StartWorker(app, view, kWorkerRefresh);
+  // No notification of its own, or the shared one: polled at every check. A refresh of a big
+  // folder can outlast the period; asking again would stop it every time, so it is let finish.
+  if (!view.worker.valid()) StartWorker(app, view, kWorkerRefresh);
 }
 
 }  // namespace
@@ -175,8 +176,10 @@ void OnMonitorTimer(AppContext& app) {
 
   if (Signalled(views.root_change.get())) {
     FindNextChangeNotification(views.root_change.get());
+    // A tab whose worker runs is read again by the next check, which polls it.
     for (auto& view : views.views)
-      if (view->watch == WatchKind::kShared) StartWorker(app, *view, kWorkerRefresh);
+      if (view->watch == WatchKind::kShared && !view->worker.valid())
+        StartWorker(app, *view, kWorkerRefresh);
     if (tabs && tabs->current())
       if (TabView* current = views.Find(tabs->current()->id)) RefreshStatusBar(app, *current);
   }

@@ -27,6 +27,7 @@
 #include "tabs/tab_row.h"
 #include "folderview/tab_list.h"
 #include "tabs/tab_views.h"
+#include "tabs/tab_worker.h"
 
 namespace qm {
 namespace {
@@ -268,7 +269,9 @@ bool NavigateCurrentTab(AppContext& app, const std::string& path) {
   if (tab->worker_running) {
     // Monitoring holds off until the worker reports and the waiting navigation runs.
     app.runtime |= kRtPendingNavigation;
-    return set.DeferNavigation(tab->id, path);
+    const bool first = set.DeferNavigation(tab->id, path);
+    if (TabView* view = app.tab_views.Find(tab->id)) AbandonWorker(*view);
+    return first;
   }
   app.runtime |= kRtTabOperation;
   const std::string old_path = tab->path;

@@ -106,7 +106,10 @@ bool StartWorker(AppContext& app, TabView& view, int kind) {
   Tab* tab = TabOf(app, view);
   if (!tab) return false;
   if (kind == kWorkerRefresh && (app.runtime & kRtForcedRefresh)) kind = kWorkerRefreshSelect;
-  if (view.worker.valid()) return false;
+  if (view.worker.valid()) {
+    if (view.worker_kind != kWorkerList && view.job) view.job->stop = true;
+    return false;
+  }
   if (tab->archive_kind) return false;  // archive contents are not listed by this worker yet
   const SettingsValues& s = app.settings;
   auto job = std::make_unique<WorkerJob>(SystemCodePage());
@@ -127,12 +130,11 @@ bool StartWorker(AppContext& app, TabView& view, int kind) {
   job->filter = per_tab ? view.filter : views.filter;
   job->request.filter = &job->filter;
   job->request.gate = &job->gate;
-  job->request.stop = ListingStop{&view.abandon, &views.stop_all, &views.closing};
+  job->request.stop = ListingStop{&job->abandon, &job->stop, &views.closing};
   job->fresh.SetFolder(tab->path, tab->inner_path);
   job->order = SortOrder{view.view.sort_column, EffectiveDirection(view.view.flags)};
   job->sort_options = ListSortOptions(app);
   job->sort = kind == kWorkerList && job->order.column != kSortByType;
-  view.abandon = false;
 
   if (kind == kWorkerList) ++views.running_listings;
   DWORD thread_id = 0;
@@ -208,8 +210,10 @@ void OnWorkerDone(AppContext& app, WPARAM kind_parameter, LPARAM tab_parameter) 
     return;  // the tab and its view are gone
   }
 
-  if (kind == kWorkerList && job) {
-    --views.running_listings;
+  // An abandoned listing read nothing the tab shows; the navigation that waits for it follows.
+  const bool abandoned = job && job->status == ListingStatus::kAbandoned;
+  if (kind == kWorkerList && job) --views.running_listings;
+  if (kind == kWorkerList && job && !abandoned) {
     if (hooks.listing_complete) hooks.listing_complete(tab_id);
     if (view->list) {
       SendMessageA(view->list, LVM_ENSUREVISIBLE, 0, FALSE);
@@ -238,21 +242,8 @@ bool AnyWorkerRunning(const AppContext& app) {
   return !app.tab_views.detached.empty();
 }
 
-void StopAllWorkers(AppContext& app) {
-  TabViews& views = app.tab_views;
-  views.closing = true;
-  views.stop_all = true;
-  for (auto& view : views.views) {
-    if (!view->worker.valid()) continue;
-    WaitForSingleObject(view->worker.get(), INFINITE);
-    view->worker.Reset();
-    view->job.reset();
-    if (view->worker_kind == kWorkerList) --views.running_listings;
-    view->worker_kind = -1;
-  }
-  for (auto& worker : views.detached)
-    if (worker.thread.valid()) WaitForSingleObject(worker.thread.get(), INFINITE);
-  views.detached.clear();
+void AbandonWorker(TabView& view) {
+  if (view.job) view.job->abandon = true;
 }
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 // (wParam the kind, lParam the tab id) arrives, so the rows are only ever touched by one thread.
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -33,6 +34,10 @@ struct WorkerJob {
   Filter filter;          // a copy: the masks may change while the worker runs
   FilterGate gate;
   ListingRequest request;
+  // The stop requests read before every entry. They belong to the job, which outlives the view
+  // of a tab closed while its worker runs.
+  std::atomic<bool> abandon{false};  // the tab moves to another folder; leave it as it is
+  std::atomic<bool> stop{false};     // another listing was asked for while this one runs
   ItemStore fresh;        // kind 0
   FolderListing listing;  // kinds 1 and 2
   ListingResult result;
@@ -44,9 +49,16 @@ struct WorkerJob {
 };
 
 // Starts a worker of `kind` for the view's tab. False when no tab exists, the tab already has a
-// worker (the request is dropped) or the tab is an archive tab and the kind is a refresh. A
-// thread that cannot be created empties the tab's path and marks it dead.
+// worker or the tab is an archive tab and the kind is a refresh. A thread that cannot be created
+// empties the tab's path and marks it dead.
+// A request while the tab's worker runs is dropped, and a running refresh is told to stop at its
+// next entry, keeping the rows as they were: what it brings is already out of date, and the next
+// check asks again. A running full listing goes on; stopping it would cost the tab its folder.
 bool StartWorker(AppContext& app, TabView& view, int kind);
+
+// The tab moves to another folder while its worker runs: the worker gives up at its next entry
+// and leaves the tab as it was, so that the waiting navigation runs as soon as it reports.
+void AbandonWorker(TabView& view);
 
 // UM_WORKER_DONE: joins the worker, takes its rows over, sorts, sizes columns, refreshes the
 // status bar, watches the folder and runs the main window's side through the hooks (dead tabs
@@ -55,7 +67,5 @@ void OnWorkerDone(AppContext& app, WPARAM kind, LPARAM tab_id);
 
 // Whether any tab's worker runs.
 bool AnyWorkerRunning(const AppContext& app);
-// Waits for every running worker (the close sequence); their completions are discarded.
-void StopAllWorkers(AppContext& app);
 
 }  // namespace qm

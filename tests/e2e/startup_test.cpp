@@ -280,4 +280,50 @@ TEST(Startup, AStartThatFailsEndsWithExitCodeZero) {
   }
 }
 
+// A start that opens no tab of its own (its one saved tab is on another drive, which another
+// window serves) ends with exit code 0 and leaves the drive windows, the placement and the tabs
+// of the previous run as they were saved.
+TEST(Startup, AStartThatOpensNoTabEndsAndKeepsWhatWasSaved) {
+  Sandbox box("startup_no_tab");
+  Prepared prep(box);
+  const std::string elsewhere = "C:\\windows";
+  const std::string state_file = prep.data + "\\qmZ.ini";
+  box.WriteFile(state_file, "[Config]\r\nLeft=40\r\nTop=30\r\nWidth=600\r\nHeight=400\r\n"
+                            "WinMode=0\r\n[Tab]\r\nPathCount=1\r\nPath0=" + elsewhere +
+                            "\r\nMainTab=" + elsewhere + "\r\nActWin=0\r\n");
+  // Y: is no drive here: a list written by this start would hold Z: alone.
+  box.WriteFile(prep.main_ini(), "[Config]\r\nUnion=0\r\n[Drives]\r\nDriveCount=2\r\n"
+                                 "Drive0=Z:\\\r\nDrive1=Y:\\\r\n");
+  // The C: window is started by the program, not by the sandbox: it is ended here, also when a
+  // step fails, before it could save its own window into the same settings.
+  struct EndDriveC {
+    ~EndDriveC() {
+      if (HWND c = WaitWindow("QMClassWindowC", "", 0)) {
+        if (HANDLE other = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, ProcessOf(c))) {
+          TerminateProcess(other, 0);
+          WaitForSingleObject(other, 10000);
+          CloseHandle(other);
+        }
+      }
+      RemoveTree(TempFolder() + "_qmC~");
+    }
+  } end_drive_c;
+  Process& qm = box.Start("");
+  DWORD code = 1234;
+  QM_STEP(box, WaitExit(qm, kStartLimit, &code), "the start ends" << DescribeDialogs(qm.pid));
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(WaitWindow(kClassZ, "", 0), nullptr);
+  EXPECT_FALSE(Exists(prep.work_z)) << "work folder removed at exit";
+  // The tab went to the C: window, started for it.
+  EXPECT_NE(WaitWindow("QMClassWindowC", "", kStartLimit), nullptr)
+      << "no window of drive C: took the folder";
+  EXPECT_EQ(IniValue(state_file, "Tab", "PathCount"), "1");
+  EXPECT_EQ(IniValue(state_file, "Tab", "Path0"), elsewhere);
+  EXPECT_EQ(IniValue(state_file, "Tab", "MainTab"), elsewhere);
+  EXPECT_EQ(IniValue(state_file, "Config", "Left"), "40");
+  EXPECT_EQ(IniValue(state_file, "Config", "Width"), "600");
+  EXPECT_EQ(IniValue(prep.main_ini(), "Drives", "DriveCount"), "2");
+  EXPECT_EQ(IniValue(prep.main_ini(), "Drives", "Drive1"), "Y:\\");
+}
+
 }  // namespace

@@ -367,7 +367,7 @@ TEST_F(ListingFolder, RefreshFollowsRenamesDeletionsNewFilesAndChanges) {
 }
 
 TEST_F(ListingFolder, StopRequestsEndTheListingAsTheirKindSays) {
-  struct Case { bool abandon, stop_all, closing; int mode; ListingStatus status; bool rows_kept; };
+  struct Case { bool abandon, stop, closing; int mode; ListingStatus status; bool rows_kept; };
   const Case cases[] = {
       {true, false, false, qm::kListFull, ListingStatus::kAbandoned, false},
       {true, true, false, qm::kListAddNew, ListingStatus::kAbandoned, true},
@@ -381,7 +381,7 @@ TEST_F(ListingFolder, StopRequestsEndTheListingAsTheirKindSays) {
       {false, false, true, qm::kListAddSelect, ListingStatus::kStoppedClosing, true},
   };
   for (const auto& c : cases) {
-    std::atomic<bool> abandon{c.abandon}, stop_all{c.stop_all}, closing{c.closing};
+    std::atomic<bool> abandon{c.abandon}, stop{c.stop}, closing{c.closing};
     qm::ItemStore store(qm::SystemCodePage());
     ListingResult result;
     ASSERT_TRUE(qm::ReadFolder(Request(folder_.path()), store, &result));
@@ -389,9 +389,9 @@ TEST_F(ListingFolder, StopRequestsEndTheListingAsTheirKindSays) {
     // A file that a completed refresh would add.
     MakeFile(Path("extra.txt"), 1, kJan2001);
     ListingRequest r = Request(folder_.path(), c.mode);
-    r.stop = {&abandon, &stop_all, &closing};
+    r.stop = {&abandon, &stop, &closing};
     EXPECT_FALSE(qm::ReadFolder(r, store, &result));
-    EXPECT_EQ(result.status, c.status) << c.abandon << c.stop_all << c.closing << c.mode;
+    EXPECT_EQ(result.status, c.status) << c.abandon << c.stop << c.closing << c.mode;
     EXPECT_EQ(result.dead(), c.status == ListingStatus::kStoppedDead);
     if (c.rows_kept) EXPECT_EQ(SortedNames(store), before);  // no merge of a half-read folder
     ASSERT_TRUE(DeleteFileA(Path("extra.txt").c_str()));

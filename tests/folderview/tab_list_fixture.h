@@ -87,12 +87,14 @@ class ListHost {
     views.hooks.status_bar = [this]() { return &bar; };
     bar.Create(window_, 7002);
   }
+  // As the program's close does: workers still running are let go with their views, and the
+  // context waits for them when it goes.
   ~ListHost() {
     qm::StopMonitoring(*app_);
-    qm::StopAllWorkers(*app_);
-    for (auto& view : app_->tab_views.views)
-      if (view->list) DestroyWindow(view->list);
-    app_->tab_views.views.clear();
+    app_->tab_views.closing = true;
+    std::vector<uint32_t> ids;
+    for (auto& view : app_->tab_views.views) ids.push_back(view->tab_id);
+    for (uint32_t id : ids) qm::DestroyTabView(*app_, id);
     DestroyWindow(window_);
   }
 

@@ -126,6 +126,128 @@ TEST(TabWorker, AListingStopsAtItsNextEntryOnceTheProgramClosesAndTheTabStays) {
   EXPECT_FALSE(qm::AnyWorkerRunning(host.app()));
 }
 
+void MakeEmptyFiles(const std::string& folder, int count) {
+  for (int i = 0; i < count; ++i) {
+    HANDLE h = CreateFileA((folder + "\\f" + std::to_string(i)).c_str(), GENERIC_WRITE, 0,
+                           nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << i;
+    CloseHandle(h);
+  }
+}
+
+// Moving a tab to another folder while a big folder is still being listed in it: the listing
+// gives up at its next entry, none of its rows reach the tab, and the tab ends with the rows of
+// the new folder only.
+TEST(TabWorker, ANavigationWhileABigFolderIsListedStopsThatListing) {
+  constexpr int kEntries = 2000;
+  TempFolder big("tabworker_big");
+  MakeEmptyFiles(big.path(), kEntries);
+  TempFolder small("tabworker_small");
+  WriteFileBytes(small.path() + "\\one.txt", 1);
+  WriteFileBytes(small.path() + "\\two.txt", 2);
+  ListHost host;
+  qm::Tab& tab = host.tabs().Append(big.path());
+  qm::TabView* view = qm::CreateTabView(host.app(), host.window(), tab);
+  ASSERT_NE(view, nullptr);
+  RECT shown = {0, 0, 680, 400};
+  qm::PlaceTabView(*view, shown, true);
+  const uint32_t id = view->tab_id;
+  size_t rows_when_navigating = 12345;
+  int navigations = 0;
+  // What opening the waiting path in the current tab does to the worker side.
+  host.app().tab_views.hooks.open_pending = [&](const std::string& path) {
+    ++navigations;
+    rows_when_navigating = view->items.count();
+    tab.path = path;
+    EXPECT_TRUE(qm::StartWorker(host.app(), *view, qm::kWorkerList));
+  };
+  ASSERT_TRUE(qm::StartWorker(host.app(), *view, qm::kWorkerList));
+  EXPECT_TRUE(host.tabs().DeferNavigation(id, small.path()));
+  qm::AbandonWorker(*view);
+  ASSERT_TRUE(host.PumpUntil([&] { return navigations == 1 && !view->worker.valid(); }));
+  EXPECT_EQ(rows_when_navigating, 0u) << "the big folder's listing ran to its end";
+  // One completed listing, the new folder's; the abandoned one is not reported as listed.
+  EXPECT_EQ(host.listed, (std::vector<uint32_t>{id}));
+  auto names = ListHost::Names(view->list);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"one.txt", "two.txt"}));
+  EXPECT_EQ(tab.path, small.path());
+  EXPECT_FALSE(tab.flags & (qm::kTabDead | qm::kTabNavigationWaiting));
+  EXPECT_TRUE(host.closed.empty());
+  EXPECT_EQ(host.app().tab_views.running_listings, 0);
+}
+
+// A listing asked for while the tab's worker runs is dropped. A running refresh is stopped at
+// its next entry and leaves the rows as they were; a running full listing goes on to its end, so
+// that the tab keeps its folder. Neither stop outlives its worker: the next refresh runs whole.
+TEST(TabWorker, AListingAskedWhileTheWorkerRunsStopsARefreshButNotAFullListing) {
+  constexpr int kEntries = 2000;
+  const struct {
+    const char* what;
+    int running;  // kind of the worker that runs when the request comes
+  } cases[] = {{"refresh running", qm::kWorkerRefresh},
+               {"full listing running", qm::kWorkerList}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder("tabworker_busy");
+    MakeEmptyFiles(folder.path(), kEntries);
+    ListHost host;
+    qm::Tab& tab = host.tabs().Append(folder.path());
+    qm::TabView* view = qm::CreateTabView(host.app(), host.window(), tab);
+    ASSERT_NE(view, nullptr);
+    RECT shown = {0, 0, 680, 400};
+    qm::PlaceTabView(*view, shown, true);
+    const uint32_t id = view->tab_id;
+    size_t rows_before = 0;
+    if (c.running == qm::kWorkerRefresh) {
+      ASSERT_TRUE(qm::StartWorker(host.app(), *view, qm::kWorkerList));
+      ASSERT_TRUE(host.WaitIdle(*view));
+      rows_before = view->items.count();
+      ASSERT_EQ(rows_before, static_cast<size_t>(kEntries));
+    }
+    WriteFileBytes(folder.path() + "\\new.txt", 1);
+    ASSERT_TRUE(qm::StartWorker(host.app(), *view, c.running));
+    EXPECT_FALSE(qm::StartWorker(host.app(), *view, qm::kWorkerRefresh));
+    ASSERT_TRUE(host.WaitIdle(*view));
+    ASSERT_EQ(host.app().tab_views.Find(id), view);
+    EXPECT_EQ(tab.path, folder.path());
+    EXPECT_FALSE(tab.flags & qm::kTabDead);
+    EXPECT_TRUE(host.closed.empty());
+    if (c.running == qm::kWorkerRefresh) {
+      EXPECT_EQ(view->items.count(), rows_before) << "the refresh ran to its end";
+      EXPECT_FALSE(Shows(view->list, "new.txt"));
+    } else {
+      EXPECT_EQ(view->items.count(), static_cast<size_t>(kEntries) + 1);
+      EXPECT_EQ(host.listed, (std::vector<uint32_t>{id}));
+    }
+    ASSERT_TRUE(qm::StartWorker(host.app(), *view, qm::kWorkerRefresh));
+    ASSERT_TRUE(host.WaitIdle(*view));
+    EXPECT_TRUE(Shows(view->list, "new.txt"));
+    EXPECT_EQ(view->items.count(), static_cast<size_t>(kEntries) + 1);
+    EXPECT_EQ(host.app().tab_views.running_listings, 0);
+  }
+}
+
+// A tab without a notification of its own is refreshed at every check. A check that comes
+// while such a refresh still reads a big folder leaves it to its end, or it would never end.
+TEST(TabWorker, ACheckWhileAPolledTabIsRefreshedLetsThatRefreshEnd) {
+  constexpr int kEntries = 2000;
+  TempFolder folder("tabworker_polled");
+  MakeEmptyFiles(folder.path(), kEntries);
+  ListHost host;
+  qm::TabView* view = host.Open(folder.path());
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->items.count(), static_cast<size_t>(kEntries));
+  view->change.Reset();
+  view->watch = qm::WatchKind::kNone;
+  WriteFileBytes(folder.path() + "\\new.txt", 1);
+  ASSERT_TRUE(qm::StartWorker(host.app(), *view, qm::kWorkerRefresh));
+  qm::OnMonitorTimer(host.app());
+  ASSERT_TRUE(host.WaitIdle(*view));
+  EXPECT_TRUE(Shows(view->list, "new.txt")) << "the check stopped the refresh";
+  EXPECT_EQ(view->items.count(), static_cast<size_t>(kEntries) + 1);
+}
+
 TEST(TabWorker, NoTabNoWorker) {
   TempFolder folder("tabworker_none");
   ListHost host;
