@@ -49,26 +49,28 @@ HWND MainWindowOf(DWORD pid, bool visible_only = true) {
   return ctx.found;
 }
 
-HWND ChildOfClass(HWND parent, const char* wanted, bool visible_only) {
+std::vector<HWND> ChildrenOfClass(HWND parent, const char* wanted) {
   struct Ctx {
     const char* wanted;
-    bool visible_only;
-    HWND found;
-  } ctx{wanted, visible_only, nullptr};
+    std::vector<HWND> found;
+  } ctx{wanted, {}};
   EnumChildWindows(
       parent,
       [](HWND window, LPARAM lparam) __attribute__((stdcall)) -> BOOL {
         auto* c = reinterpret_cast<Ctx*>(lparam);
         char name[64] = {};
         GetClassNameA(window, name, sizeof name);
-        if (std::string(name) == c->wanted && (!c->visible_only || IsWindowVisible(window))) {
-          c->found = window;
-          return FALSE;
-        }
+        if (std::string(name) == c->wanted) c->found.push_back(window);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&ctx));
   return ctx.found;
+}
+
+HWND ChildOfClass(HWND parent, const char* wanted, bool visible_only) {
+  for (HWND child : ChildrenOfClass(parent, wanted))
+    if (!visible_only || IsWindowVisible(child)) return child;
+  return nullptr;
 }
 
 bool WaitFor(const std::function<bool()>& done, DWORD limit_ms) {
@@ -139,24 +141,6 @@ void EndProgram(Started& p) {
   if (WaitForSingleObject(p.pi.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(p.pi.hProcess, 1);
   CloseHandle(p.pi.hThread);
   CloseHandle(p.pi.hProcess);
-}
-
-std::vector<HWND> ChildrenOfClass(HWND parent, const char* wanted) {
-  struct Ctx {
-    const char* wanted;
-    std::vector<HWND> found;
-  } ctx{wanted, {}};
-  EnumChildWindows(
-      parent,
-      [](HWND window, LPARAM lparam) __attribute__((stdcall)) -> BOOL {
-        auto* c = reinterpret_cast<Ctx*>(lparam);
-        char name[64] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (std::string(name) == c->wanted) c->found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&ctx));
-  return ctx.found;
 }
 
 // Answered only once the user-interface thread is back at its message loop.
