@@ -39,6 +39,9 @@ constexpr UINT UM_LOAD_ICON = WM_APP + 127;
 constexpr UINT UM_TRAY = WM_APP + 128;
 constexpr UINT UM_REFRESH_STATUS = WM_APP + 129;
 constexpr UINT UM_SET_FLAG5 = WM_APP + 130;
+// Inside one instance: a folder row's own icon, posted to the service window with a
+// FolderIconAnswer* in lParam (the receiver frees it).
+constexpr UINT UM_FOLDER_ICON = WM_APP + 133;
 constexpr UINT UM_SET_TITLE_TO_FOLDER = WM_APP + 134;
 constexpr UINT UM_RESTORE_TITLE = WM_APP + 135;
 constexpr UINT UM_IS_DRAGGING = WM_APP + 136;

@@ -10,14 +10,12 @@
 #include <cstdint>
 #include <string>
 
+#include "core/messages.h"
 #include "core/scoped_handle.h"
 
 namespace qm {
 
 struct AppContext;
-
-// Posted to the service window with a FolderIconAnswer* in lParam (the receiver frees it).
-constexpr UINT UM_FOLDER_ICON = WM_APP + 133;
 
 struct FolderIconAnswer {
   uint32_t tab_id = 0;
