@@ -92,7 +92,10 @@ bool OnViewCommand(AppContext& app, uint32_t id) {
     case CMD_SPLIT_TOP_BOTTOM: return SplitPanes(app, true);
     case CMD_SWITCH_PANE: return SwitchPaneNow(app);
     case CMD_ADDRESS_BAR:
+      // Nothing saves the option words at exit: unsaved, the choice would be gone at the next
+      // start.
       app.settings.flag3 ^= kFlag3AddressBarHidden;
+      SaveSettings(app, kGroupOptions);
       ForEachInstance(app, app.main_window, UM_SET_FLAG3, 0,
                       static_cast<LPARAM>(app.settings.flag3), kModeBroadcast);
       Relayout(app);

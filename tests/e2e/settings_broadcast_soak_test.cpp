@@ -238,6 +238,14 @@ TEST(SettingsBroadcastSoak, TwoWindowsTakingTurnsStayInStep) {
   // Neither crashed on the way: both end as the user closes them.
   CloseAndExpectCleanEnd(box, c_process, c);
   CloseAndExpectCleanEnd(box, z_process, z);
+
+  // What was saved is what the next start shows.
+  Process& again = box.Start(Quoted(z_one));
+  HWND next = WaitWindow(kClassZ, "", kStartLimit);
+  QM_STEP(box, next && WaitUntil([&] { return IsWindowVisible(next) != 0; }, kStartLimit),
+          "drive Z window again");
+  EXPECT_EQ(WindowDiffers(next, want), "") << "the next start";
+  CloseAndExpectCleanEnd(box, again, next);
   RemoveTree(c_root);
 }
 
