@@ -1,10 +1,12 @@
 // Two drive windows that keep changing shared settings through their own commands: each change
 // is saved by the instance that makes it and broadcast to the other. However long this goes on,
-// both keep answering, both show the same settings, and the settings file holds the last change.
+// and even when both change a setting at the same moment, both keep answering, both show the
+// same settings, and the settings file and the next start hold them.
 #include "e2e_windows.h"
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "commands/command_ids.h"
@@ -23,7 +25,6 @@ struct Shared {
   int tabs = 2;  // index into kTabStyles: flat buttons
   bool address_hidden = false;
   bool topmost = false;
-  bool operator==(const Shared&) const = default;
 };
 
 struct ViewMode {
@@ -50,7 +51,7 @@ const TabStyle kTabStyles[] = {
 constexpr unsigned kFlag3AddressHidden = 0x80000;
 constexpr unsigned kFlag4Topmost = 0x20000000;
 
-// The command of change number `k` and what it makes of the settings. The kinds follow each
+// The command of the next change, and what it makes of the settings. The kinds follow each
 // other in a fixed pseudo-random order, so that every kind meets every other one.
 unsigned NextChange(uint32_t& seed, Shared& s) {
   seed = seed * 1103515245u + 12345u;
@@ -72,8 +73,8 @@ unsigned NextChange(uint32_t& seed, Shared& s) {
 }
 
 // What a window shows of the shared settings; empty when it matches `want`. Whether the window
-// is on top is not among them: under Wine a window whose list tooltips lie above it in the
-// window order often stays below them when it is put on top, whatever the program asks. What each
+// is on top is not among them: under Wine a window that owns tooltip windows (its lists' ones)
+// does not always go on top when it is put there; a lone drive window never does. What each
 // window holds of that option shows in the settings file instead, since every toggle saves the
 // word it made from the toggling window's own copy.
 std::string WindowDiffers(HWND main, const Shared& want) {
@@ -163,39 +164,73 @@ class Watcher {
   std::thread thread_;
 };
 
+// Two drive windows, Z and C, sharing one settings folder; each shows two tabs.
+class SettingsBroadcastSoak : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    box_ = std::make_unique<Sandbox>(
+        std::string("broadcast_soak_") +
+        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Sandbox& box = *box_;
+    ini_ = PrepareDriveWindow(box, "") + "\\qm.ini";
+    RemoveTree(kCRoot);
+    CreateDirectoryA(kCRoot, nullptr);
+    for (const char* sub : {"\\one", "\\two"}) {
+      CreateDirectoryA((std::string(kCRoot) + sub).c_str(), nullptr);
+      MakeEmptyFile(std::string(kCRoot) + sub + "\\c.txt");
+    }
+    z_one_ = box.MakeDir("one");
+    const std::string z_two = box.MakeDir("two");
+    MakeEmptyFile(z_one_ + "\\z.txt");
+    z_process_ = &box.Start(Quoted(z_one_) + " " + Quoted(z_two));
+    z_ = WaitWindow(kClassZ, "", kStartLimit);
+    QM_STEP(box, z_ && WaitUntil([&] { return IsWindowVisible(z_) != 0; }, kStartLimit),
+            "drive Z window");
+    const std::string c_root = kCRoot;
+    c_process_ = &box.Start(Quoted(c_root + "\\one") + " " + Quoted(c_root + "\\two"));
+    c_ = WaitWindow(kClassC, "", kStartLimit);
+    QM_STEP(box, c_ && WaitUntil([&] { return IsWindowVisible(c_) != 0; }, kStartLimit),
+            "drive C window");
+    for (HWND w : {z_, c_})
+      QM_STEP(box, WaitUntil([&] { return TabLists(w).size() == 2; }, kStepLimit),
+              "two tabs in " << ClassOf(w));
+    const Shared prepared;
+    QM_STEP(box, WindowDiffers(z_, prepared).empty() && WindowDiffers(c_, prepared).empty(),
+            "the prepared settings show:" << WindowDiffers(z_, prepared) << " /"
+                                          << WindowDiffers(c_, prepared));
+  }
+  void TearDown() override { RemoveTree(kCRoot); }
+
+  // Neither window crashed on the way: both end as the user closes them. Then what was saved is
+  // what the next start shows.
+  void CloseBothAndStartAgain(const Shared& want) {
+    Sandbox& box = *box_;
+    CloseAndExpectCleanEnd(box, *c_process_, c_);
+    CloseAndExpectCleanEnd(box, *z_process_, z_);
+    Process& again = box.Start(Quoted(z_one_));
+    HWND next = WaitWindow(kClassZ, "", kStartLimit);
+    QM_STEP(box, next && WaitUntil([&] { return IsWindowVisible(next) != 0; }, kStartLimit),
+            "drive Z window again");
+    EXPECT_EQ(WindowDiffers(next, want), "") << "the next start";
+    CloseAndExpectCleanEnd(box, again, next);
+  }
+
+  static constexpr const char* kCRoot = "C:\\qm_e2e_broadcast_soak";
+  std::unique_ptr<Sandbox> box_;
+  std::string ini_, z_one_;
+  Process* z_process_ = nullptr;
+  Process* c_process_ = nullptr;
+  HWND z_ = nullptr, c_ = nullptr;
+};
+
 // 1,000 changes in all, the two windows taking turns. Every change comes back only after the
 // changing window has saved it and told the other one, so after each step both windows and the
 // settings file must hold exactly the changes made so far.
-TEST(SettingsBroadcastSoak, TwoWindowsTakingTurnsStayInStep) {
-  Sandbox box("broadcast_soak");
-  const std::string data = PrepareDriveWindow(box, "");
-  const std::string ini = data + "\\qm.ini";
-  const std::string c_root = "C:\\qm_e2e_broadcast_soak";
-  RemoveTree(c_root);
-  CreateDirectoryA(c_root.c_str(), nullptr);
-  for (const char* sub : {"\\one", "\\two"}) {
-    CreateDirectoryA((c_root + sub).c_str(), nullptr);
-    MakeEmptyFile(c_root + sub + "\\c.txt");
-  }
-  const std::string z_one = box.MakeDir("one"), z_two = box.MakeDir("two");
-  MakeEmptyFile(z_one + "\\z.txt");
-  Process& z_process = box.Start(Quoted(z_one) + " " + Quoted(z_two));
-  HWND z = WaitWindow(kClassZ, "", kStartLimit);
-  QM_STEP(box, z && WaitUntil([&] { return IsWindowVisible(z) != 0; }, kStartLimit),
-          "drive Z window");
-  Process& c_process = box.Start(Quoted(c_root + "\\one") + " " + Quoted(c_root + "\\two"));
-  HWND c = WaitWindow(kClassC, "", kStartLimit);
-  QM_STEP(box, c && WaitUntil([&] { return IsWindowVisible(c) != 0; }, kStartLimit),
-          "drive C window");
-  for (HWND w : {z, c})
-    QM_STEP(box, WaitUntil([&] { return TabLists(w).size() == 2; }, kStepLimit),
-            "two tabs in " << ClassOf(w));
-
-  Shared want;
-  QM_STEP(box, WindowDiffers(z, want).empty() && WindowDiffers(c, want).empty(),
-          "the prepared settings show:" << WindowDiffers(z, want) << " /" << WindowDiffers(c, want));
-
+TEST_F(SettingsBroadcastSoak, TwoWindowsTakingTurnsStayInStep) {
+  Sandbox& box = *box_;
+  HWND z = z_, c = c_;
   constexpr int kChanges = 1000;
+  Shared want;
   uint32_t seed = 20261218;
   Tally windows, file;
   DWORD longest_command = 0;
@@ -217,7 +252,7 @@ TEST(SettingsBroadcastSoak, TwoWindowsTakingTurnsStayInStep) {
     windows.Note(k, (zd.empty() ? "" : " Z" + zd) + (cd.empty() ? "" : " C" + cd));
     for (HWND w : {z, c})
       if (!ShowsTopmost(w, want)) ++topmost_differs;
-    file.Note(k, IniDiffers(ini, want));
+    file.Note(k, IniDiffers(ini_, want));
   }
   const DWORD total = GetTickCount() - start;
   watcher.Stop();
@@ -225,9 +260,6 @@ TEST(SettingsBroadcastSoak, TwoWindowsTakingTurnsStayInStep) {
   EXPECT_EQ(windows.steps, 0) << windows.first;
   EXPECT_EQ(file.steps, 0) << file.first;
   EXPECT_EQ(watcher.unanswered(), 0) << "of " << watcher.polls() << " polls";
-  EXPECT_EQ(WindowDiffers(z, want), "") << "Z after the run";
-  EXPECT_EQ(WindowDiffers(c, want), "") << "C after the run";
-  EXPECT_EQ(IniDiffers(ini, want), "") << "the settings file after the run";
   std::printf("soak: %d of %d window checks showed the window's place on top lagging its option\n",
               topmost_differs, 2 * kChanges);
   std::printf("soak: %d changes in %lu ms (%.0f changes and broadcasts per second, the checks "
@@ -235,18 +267,116 @@ TEST(SettingsBroadcastSoak, TwoWindowsTakingTurnsStayInStep) {
               kChanges, static_cast<unsigned long>(total),
               total ? kChanges * 1000.0 / total : 0.0, static_cast<unsigned long>(longest_command),
               static_cast<unsigned long>(watcher.longest_ms()), watcher.polls());
-  // Neither crashed on the way: both end as the user closes them.
-  CloseAndExpectCleanEnd(box, c_process, c);
-  CloseAndExpectCleanEnd(box, z_process, z);
+  CloseBothAndStartAgain(want);
+}
 
-  // What was saved is what the next start shows.
-  Process& again = box.Start(Quoted(z_one));
-  HWND next = WaitWindow(kClassZ, "", kStartLimit);
-  QM_STEP(box, next && WaitUntil([&] { return IsWindowVisible(next) != 0; }, kStartLimit),
-          "drive Z window again");
-  EXPECT_EQ(WindowDiffers(next, want), "") << "the next start";
-  CloseAndExpectCleanEnd(box, again, next);
-  RemoveTree(c_root);
+// Gives one window one command from a thread of its own, each time it is told to go, so that
+// both windows can be given a change at the same moment.
+class CommandHand {
+ public:
+  explicit CommandHand(HWND target)
+      : target_(target), go_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+        done_(CreateEventA(nullptr, FALSE, FALSE, nullptr)), thread_([this] { Run(); }) {}
+  ~CommandHand() {
+    command_ = 0;
+    SetEvent(go_);
+    thread_.join();
+    CloseHandle(go_);
+    CloseHandle(done_);
+  }
+  void Go(unsigned command) {
+    command_ = command;
+    SetEvent(go_);
+  }
+  HANDLE done() const { return done_; }
+  bool answered() const { return answered_; }
+
+ private:
+  void Run() {
+    for (;;) {
+      WaitForSingleObject(go_, INFINITE);
+      if (command_ == 0) return;
+      DWORD_PTR r = 0;
+      answered_ = SendMessageTimeoutA(target_, WM_COMMAND, MAKEWPARAM(command_, 0), 0,
+                                      SMTO_NORMAL, kCommandLimit, &r) != 0;
+      SetEvent(done_);
+    }
+  }
+  HWND target_;
+  HANDLE go_, done_;
+  std::atomic<unsigned> command_{0};
+  std::atomic<bool> answered_{false};
+  std::thread thread_;
+};
+
+// The same kind of change given to both windows at the same moment, so that their broadcasts
+// cross. Whichever of two view modes or tab styles wins, both windows and the settings file must
+// end with the same one; and a toggle made in both windows is made twice, so it ends where it
+// started.
+TEST_F(SettingsBroadcastSoak, ChangesMadeAtTheSameMomentEndTheSameEverywhere) {
+  Sandbox& box = *box_;
+  HWND z = z_, c = c_;
+  constexpr int kRounds = 200;
+  Tally windows, file, asked;
+  Shared want;
+  DWORD longest_round = 0;
+  Watcher watcher(z, c);
+  const DWORD start = GetTickCount();
+  {
+    CommandHand z_hand(z), c_hand(c);
+    for (int r = 0; r < kRounds; ++r) {
+      const DWORD round_start = GetTickCount();
+      unsigned z_command, c_command;
+      switch (r % 4) {
+        case 0:
+          z_command = kViews[r / 4 % 4].command;
+          c_command = kViews[(r / 4 + 1) % 4].command;
+          break;
+        case 1:
+          z_command = kTabStyles[r / 4 % 3].command;
+          c_command = kTabStyles[(r / 4 + 1) % 3].command;
+          break;
+        case 2: z_command = c_command = CMD_ADDRESS_BAR; break;
+        default: z_command = c_command = CMD_ALWAYS_ON_TOP; break;
+      }
+      z_hand.Go(z_command);
+      c_hand.Go(c_command);
+      const HANDLE both[] = {z_hand.done(), c_hand.done()};
+      QM_STEP(box, WaitForMultipleObjects(2, both, TRUE, 2 * kCommandLimit) == WAIT_OBJECT_0,
+              "round " << r << ": both commands come back");
+      QM_STEP(box, z_hand.answered() && c_hand.answered(), "round " << r << ": both answered");
+      const DWORD took = GetTickCount() - round_start;
+      if (took > longest_round) longest_round = took;
+      // Whatever Z shows of the view mode and tab style must be what C shows and what the
+      // file holds; and it must be one of the two that were asked for.
+      for (int v = 0; v < 4; ++v)
+        if (ListViewMode(ShownList(z)) == kViews[v].list_mode) want.view = v;
+      const DWORD row = static_cast<DWORD>(GetWindowLongA(TabRowOf(z), GWL_STYLE)) &
+                        (TCS_BUTTONS | TCS_FLATBUTTONS);
+      for (int t = 0; t < 3; ++t)
+        if (row == kTabStyles[t].row_bits) want.tabs = t;
+      if (r % 4 == 0 && kViews[want.view].command != z_command &&
+          kViews[want.view].command != c_command)
+        asked.Note(r, " Z shows a view mode nobody asked for");
+      if (r % 4 == 1 && kTabStyles[want.tabs].command != z_command &&
+          kTabStyles[want.tabs].command != c_command)
+        asked.Note(r, " Z shows a tab style nobody asked for");
+      const std::string zd = WindowDiffers(z, want), cd = WindowDiffers(c, want);
+      windows.Note(r, (zd.empty() ? "" : " Z" + zd) + (cd.empty() ? "" : " C" + cd));
+      file.Note(r, IniDiffers(ini_, want));
+    }
+  }
+  EXPECT_EQ(windows.steps, 0) << windows.first;
+  EXPECT_EQ(file.steps, 0) << file.first;
+  EXPECT_EQ(asked.steps, 0) << asked.first;
+  const DWORD total = GetTickCount() - start;
+  watcher.Stop();
+  EXPECT_EQ(watcher.unanswered(), 0) << "of " << watcher.polls() << " polls";
+  std::printf("crossing: %d rounds of two changes in %lu ms, the checks included; longest round "
+              "%lu ms; longest wait for an answer %lu ms over %d polls\n",
+              kRounds, static_cast<unsigned long>(total), static_cast<unsigned long>(longest_round),
+              static_cast<unsigned long>(watcher.longest_ms()), watcher.polls());
+  CloseBothAndStartAgain(want);
 }
 
 }  // namespace
