@@ -120,6 +120,32 @@ bool ForEachInstance(const AppContext& app, HWND self, UINT msg, WPARAM wp, LPAR
   }
 }
 
+SettingsChangeTurn::SettingsChangeTurn(const AppContext& app) {
+  if (app.runtime & (kRtUnion | kRtApplyingOptions)) return;
+  mutex_ = CreateMutexA(nullptr, FALSE, kSettingsTurnName);
+  if (!mutex_) return;
+  const DWORD start = GetTickCount();
+  for (;;) {
+    const DWORD waited = GetTickCount() - start;
+    if (waited >= kSettingsTurnWaitMs) return;
+    const DWORD r = MsgWaitForMultipleObjectsEx(1, &mutex_, kSettingsTurnWaitMs - waited,
+                                                QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
+    if (r == WAIT_OBJECT_0 || r == WAIT_ABANDONED_0) {
+      held_ = true;
+      return;
+    }
+    if (r != WAIT_OBJECT_0 + 1) return;
+    // Handles the sent messages only; what is posted waits for the message loop.
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
+
+SettingsChangeTurn::~SettingsChangeTurn() {
+  if (held_) ReleaseMutex(mutex_);
+  if (mutex_) CloseHandle(mutex_);
+}
+
 void AddInstancesToMenu(const AppContext& app, HMENU menu) {
   if (!menu) return;
   auto find = [&](const std::string& key) { return FindInstanceWindow(app.instance, key); };

@@ -43,6 +43,29 @@ enum InstanceMode : int {
 // Visits the running instances in order. With Union on nothing is visited and the answer is true.
 bool ForEachInstance(const AppContext& app, HWND self, UINT msg, WPARAM wp, LPARAM lp, int mode);
 
+// Holds the turn to change a setting that every instance keeps in memory, from before the
+// setting is read until the change is saved and broadcast. Two instances that changed the same
+// setting at once would each take the other's value while the other took its own, ending apart,
+// and a toggle made in both would count once. While this waits for the turn it takes in the
+// messages that the instance holding the turn sends, so that the holder's broadcast cannot wait
+// on it. No turn is taken with Union on (nothing is broadcast) or while this instance applies
+// another one's broadcast (the sender holds the turn and waits for this one). A turn that does
+// not come within kSettingsTurnWaitMs (another instance hangs) is gone without.
+constexpr const char* kSettingsTurnName = "QMSettingsChangeTurn";
+constexpr DWORD kSettingsTurnWaitMs = 5000;
+class SettingsChangeTurn {
+ public:
+  explicit SettingsChangeTurn(const AppContext& app);
+  ~SettingsChangeTurn();
+  SettingsChangeTurn(const SettingsChangeTurn&) = delete;
+  SettingsChangeTurn& operator=(const SettingsChangeTurn&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  HANDLE mutex_ = nullptr;
+  bool held_ = false;
+};
+
 // One item per instance window, this one included, in visiting order: CMD_INSTANCE_BASE + k with
 // "%s を最小化" or, for a minimised or maximised window, "%s を元のサイズに戻す", filled with
 // the folder the window shows.

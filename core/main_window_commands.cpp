@@ -71,6 +71,7 @@ bool OnFileCommand(AppContext& app, uint32_t id) {
 }
 
 void ToggleAlwaysOnTop(AppContext& app) {
+  const SettingsChangeTurn turn(app);
   app.settings.flag4 ^= kFlag4AlwaysOnTop;
   const bool on = (app.settings.flag4 & kFlag4AlwaysOnTop) != 0;
   SetTopmost(app.main_window, on);
@@ -91,12 +92,17 @@ bool OnViewCommand(AppContext& app, uint32_t id) {
     case CMD_SPLIT_LEFT_RIGHT: return SplitPanes(app, false);
     case CMD_SPLIT_TOP_BOTTOM: return SplitPanes(app, true);
     case CMD_SWITCH_PANE: return SwitchPaneNow(app);
-    case CMD_ADDRESS_BAR:
+    case CMD_ADDRESS_BAR: {
+      const SettingsChangeTurn turn(app);
+      // Nothing saves the option words at exit: unsaved, the choice would be gone at the next
+      // start.
       app.settings.flag3 ^= kFlag3AddressBarHidden;
+      SaveSettings(app, kGroupOptions);
       ForEachInstance(app, app.main_window, UM_SET_FLAG3, 0,
                       static_cast<LPARAM>(app.settings.flag3), kModeBroadcast);
       Relayout(app);
       return true;
+    }
     case CMD_ALWAYS_ON_TOP: ToggleAlwaysOnTop(app); return true;
     case CMD_FILTER: return FilterCommand(app);
     case CMD_FIT_COLUMNS:
@@ -128,13 +134,15 @@ bool OnTabCommand(AppContext& app, uint32_t id, int pos) {
     case CMD_TAB_NEW: return BrowseAndOpenNewTab(app);
     case CMD_TAB_STYLE_NORMAL:
     case CMD_TAB_STYLE_BUTTONS:
-    case CMD_TAB_STYLE_FLAT_BUTTONS:
+    case CMD_TAB_STYLE_FLAT_BUTTONS: {
+      const SettingsChangeTurn turn(app);
       app.settings.tab_style = static_cast<int>(id - CMD_TAB_STYLE_NORMAL);
       SaveTabStyle(app);
       ForEachInstance(app, app.main_window, UM_SET_TAB_STYLE, 0, static_cast<LPARAM>(id),
                       kModeBroadcast);
       RefreshTabTexts(app);
       return true;
+    }
     case CMD_TAB_SORT:
       if (manual) SortTabsNow(app);
       return true;

@@ -91,9 +91,14 @@ void OnMainActivate(AppContext& app, WPARAM state) {
   OnMainWindowActivation(app, true);
   // Another program may have put itself above every window: all instances take the top again.
   if (app.settings.flag4 & kFlag4AlwaysOnTop) {
-    SetTopmost(app.main_window, true);
-    ForEachInstance(app, app.main_window, UM_SET_FLAG4, 0,
-                    static_cast<LPARAM>(app.settings.flag4), kModeBroadcast);
+    // The word is sent whole: taken outside the turn, it could undo another instance's change
+    // of any of its bits made meanwhile.
+    const SettingsChangeTurn turn(app);
+    if (app.settings.flag4 & kFlag4AlwaysOnTop) {
+      SetTopmost(app.main_window, true);
+      ForEachInstance(app, app.main_window, UM_SET_FLAG4, 0,
+                      static_cast<LPARAM>(app.settings.flag4), kModeBroadcast);
+    }
   }
   if (HWND list = CurrentList(app)) SetFocus(list);
   UpdateTitle(app);

@@ -293,6 +293,7 @@ void SetViewMode(AppContext& app, uint32_t style) {
     ApplyColumns(app, *view);
     return;
   }
+  const SettingsChangeTurn turn(app);
   TakeDefaultViewMode(app, style);
   SaveListStyle(app);
   ForEachInstance(app, app.main_window, UM_SET_VIEW_MODE, 0, static_cast<LPARAM>(style),

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/instances.h"
@@ -260,6 +263,112 @@ TEST(Instances, DecideInstanceHandsOverToTheRunningWindow) {
     for (const std::string& tab : app.start_list) EXPECT_LE(tab.size(), kMaxPath);
   }
   RemoveDirectoryA(folder.c_str());
+}
+
+// A thread of its own with a window that counts the messages it handles, standing for another
+// instance: it asks for the settings turn when told to.
+class TurnSeeker {
+ public:
+  static constexpr UINT kSent = WM_APP + 1, kPosted = WM_APP + 2;
+  explicit TurnSeeker(uint32_t runtime)
+      : ready_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+        go_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+        got_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+        thread_([this, runtime] { Run(runtime); }) {
+    WaitForSingleObject(ready_, 5000);
+  }
+  ~TurnSeeker() {
+    SetEvent(go_);
+    PostThreadMessageA(thread_id_, WM_QUIT, 0, 0);
+    thread_.join();
+    for (HANDLE h : {ready_, go_, got_}) CloseHandle(h);
+  }
+  HWND window() const { return window_; }
+  void AskForTurn() { SetEvent(go_); }
+  // True when the turn was come to (held or not) within `ms`.
+  bool CameBack(DWORD ms) const { return WaitForSingleObject(got_, ms) == WAIT_OBJECT_0; }
+  bool held = false;
+  std::atomic<int> sent_seen{0}, posted_seen{0};
+  int posted_seen_at_turn = -1;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<TurnSeeker*>(GetWindowLongPtrA(w, GWLP_USERDATA));
+    if (self && msg == kSent) return ++self->sent_seen;
+    if (self && msg == kPosted) return ++self->posted_seen;
+    return DefWindowProcA(w, msg, wp, lp);
+  }
+  void Run(uint32_t runtime) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "QMTestTurnSeeker";
+    RegisterClassA(&wc);
+    window_ = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              wc.hInstance, nullptr);
+    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    thread_id_ = GetCurrentThreadId();
+    SetEvent(ready_);
+    // Waits for the word without taking in any message, so that only the turn's own wait does.
+    WaitForSingleObject(go_, INFINITE);
+    {
+      auto app = std::make_unique<AppContext>();
+      app->runtime = runtime;
+      const SettingsChangeTurn turn(*app);
+      held = turn.held();
+      posted_seen_at_turn = posted_seen;
+      SetEvent(got_);
+    }
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    DestroyWindow(window_);
+    UnregisterClassA(wc.lpszClassName, wc.hInstance);
+  }
+  HANDLE ready_, go_, got_;
+  HWND window_ = nullptr;
+  DWORD thread_id_ = 0;
+  std::thread thread_;
+};
+
+// One instance holds the turn while it sends its broadcast; another that asks for the turn
+// meanwhile answers that broadcast while it waits, takes the turn only after it was given back,
+// and leaves what was posted to it for its message loop.
+TEST(Instances, SettingsTurnIsTakenOneAtATimeAndAnswersWhileWaiting) {
+  TurnSeeker other(0);
+  ASSERT_TRUE(other.window());
+  std::optional<SettingsChangeTurn> mine;
+  auto app = std::make_unique<AppContext>();
+  mine.emplace(*app);
+  ASSERT_TRUE(mine->held());
+  PostMessageA(other.window(), TurnSeeker::kPosted, 0, 0);
+  other.AskForTurn();
+  EXPECT_FALSE(other.CameBack(300)) << "the turn is not given twice";
+  DWORD_PTR answer = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(other.window(), TurnSeeker::kSent, 0, 0, SMTO_NORMAL, 3000,
+                                  &answer))
+      << "the waiting instance answers the broadcast of the one holding the turn";
+  EXPECT_EQ(answer, 1u);
+  EXPECT_FALSE(other.CameBack(100));
+  mine.reset();
+  ASSERT_TRUE(other.CameBack(3000)) << "the turn comes once it is given back";
+  EXPECT_TRUE(other.held);
+  EXPECT_EQ(other.posted_seen_at_turn, 0) << "posted messages wait for the message loop";
+}
+
+// With one window for all drives nothing is broadcast, and an instance that applies another
+// one's broadcast must not wait for the turn its sender holds: neither asks for it.
+TEST(Instances, SettingsTurnIsNotAskedForWithUnionOrWhileApplyingABroadcast) {
+  auto app = std::make_unique<AppContext>();
+  const SettingsChangeTurn mine(*app);
+  ASSERT_TRUE(mine.held());
+  for (uint32_t runtime : {static_cast<uint32_t>(kRtUnion),
+                           static_cast<uint32_t>(kRtApplyingOptions)}) {
+    SCOPED_TRACE(runtime);
+    TurnSeeker other(runtime);
+    other.AskForTurn();
+    ASSERT_TRUE(other.CameBack(1000)) << "no wait";
+    EXPECT_FALSE(other.held);
+  }
 }
 
 }  // namespace

@@ -49,6 +49,11 @@ inline std::vector<HWND> TabLists(HWND main) {
   return lists;
 }
 
+// The view mode a list shows (LVS_ICON, LVS_REPORT, LVS_SMALLICON or LVS_LIST).
+inline uint32_t ListViewMode(HWND list) {
+  return static_cast<uint32_t>(GetWindowLongA(list, GWL_STYLE)) & LVS_TYPEMASK;
+}
+
 inline HWND ShownList(HWND main) {
   for (HWND w : TabLists(main))
     if (IsWindowVisible(w)) return w;

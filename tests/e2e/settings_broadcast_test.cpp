@@ -22,8 +22,6 @@ using qm::UM_SET_LIST_STYLE;
 using qm::UM_SET_SETTINGS_PLACE;
 using qm::UM_SET_VIEW_MODE;
 
-uint32_t ModeOf(HWND list) { return static_cast<uint32_t>(GetWindowLongA(list, GWL_STYLE)) & LVS_TYPEMASK; }
-
 std::vector<int> WidthsOf(HWND list) {
   std::vector<int> widths;
   for (int c = 0; c < 5; ++c)
@@ -84,7 +82,7 @@ TEST(SettingsBroadcast, ListStyleViewModeAndColumnsReachEveryTab) {
     else
       SendMessageA(main, s.msg, 0, s.style);
     for (HWND list : TabLists(main)) {
-      EXPECT_EQ(ModeOf(list), s.mode) << (list == ShownList(main) ? "shown" : "hidden");
+      EXPECT_EQ(ListViewMode(list), s.mode) << (list == ShownList(main) ? "shown" : "hidden");
       if (!s.widths.empty()) {
         EXPECT_EQ(WidthsOf(list), s.widths) << (list == ShownList(main) ? "shown" : "hidden");
       }
