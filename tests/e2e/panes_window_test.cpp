@@ -268,8 +268,10 @@ TEST(PanesWindow, ChangingTheSplitOrientationRepaintsBothPanesWithTheirCaptions)
                  (split ? "" : " joined"));
     PostCommand(r.main, s.command);
     if (!split) {
-      QM_STEP(box, WaitUntil([&] { return ShownLists(r.main).size() == 1; }, kStepLimit),
-              "one list");
+      // The layout hides the other list before it hides the captions: wait for both.
+      QM_STEP(box, WaitUntil([&] {
+        return ShownLists(r.main).size() == 1 && !ChildById(r.main, 1002);
+      }, kStepLimit), "one list");
       EXPECT_EQ(ChildById(r.main, 1002), nullptr);
       EXPECT_EQ(ChildById(r.main, 1003), nullptr);
       EXPECT_EQ(ChildById(r.main, CMD_PANE_CLOSE_MAIN), nullptr);
