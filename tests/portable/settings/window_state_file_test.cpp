@@ -252,6 +252,61 @@ TEST(WindowStateFile, WritingReplacesListsAndDropsStaleKeys) {
   EXPECT_EQ(back.masks, (std::vector<std::string>{"*.c", "*.h", "*.txt"}));
 }
 
+// A damaged count (junk digits after it, a flipped bit) must not turn into a read per number at
+// start and a removal per number at exit: on a large file each of those calls costs
+// milliseconds. The lists come back the same whether or not the store can list its keys.
+TEST(WindowStateFile, DamagedCountsCostOnlyTheKeysThatExist) {
+  struct CountingIni : MemoryIni {
+    int reads = 0, removals = 0;
+    std::optional<std::string> Read(const std::string& s, const std::string& k) override {
+      ++reads;
+      return MemoryIni::Read(s, k);
+    }
+    bool Remove(const std::string& s, const std::string& k) override {
+      ++removals;
+      return MemoryIni::Remove(s, k);
+    }
+  };
+  for (const bool can_list : {true, false}) {
+    CountingIni ini;
+    ini.can_list = can_list;
+    ini.Write("Tab", "PathCount", "29999999");
+    ini.Write("Tab", "Path0", "E:\\a");
+    ini.Write("Tab", "Path7", "E:\\b");
+    ini.Write("Tab", "Path07", "E:\\not-written-by-the-program");
+    ini.Write("Config", "HistCount", "19999999");
+    ini.Write("Config", "Hist0", "E:\\h0");
+    ini.Write("Config", "hist3", "E:\\h3");  // key names ignore case
+    ini.Write("Config", "MaskCount", "99999999");
+    ini.Write("Config", "Mask2", "*.txt");
+    uint32_t flag = 0;
+    qm::WindowState state;
+    qm::ReadWindowStateFile(ini, {}, Env(), &flag, &state);
+    ASSERT_EQ(state.tabs.size(), 2u) << can_list;
+    EXPECT_EQ(state.tabs[0].folder, "E:\\a");
+    EXPECT_EQ(state.tabs[1].folder, "E:\\b");
+    EXPECT_EQ(state.history, (std::vector<std::string>{"E:\\h0", "E:\\h3"})) << can_list;
+    EXPECT_EQ(state.masks, (std::vector<std::string>{"*.*", "*.txt"})) << can_list;
+    if (can_list) {
+      EXPECT_LT(ini.reads, 60) << "reads follow the keys, not the counts";
+    }
+
+    state.tabs.resize(1);
+    state.history.resize(1);
+    state.masks.resize(1);
+    ini.removals = 0;
+    qm::WriteWindowStateFile(ini, {}, {}, state);
+    for (const char* k : {"Hist3", "Mask2"}) EXPECT_FALSE(ini.Has("Config", k)) << k;
+    EXPECT_FALSE(ini.Has("Tab", "Path7"));
+    if (can_list) {
+      EXPECT_LT(ini.removals, 10) << "only stale keys that exist are removed";
+    }
+    qm::ReadWindowStateFile(ini, {}, Env(), &flag, &state);
+    EXPECT_EQ(state.tabs.size(), 1u);
+    EXPECT_EQ(state.history, std::vector<std::string>{"E:\\h0"});
+  }
+}
+
 TEST(WindowStateFile, MaximisedAndRolledUpWindowsKeepTheirNormalRectangle) {
   struct Case { int mode; bool left, height; };
   for (const Case& c : {Case{qm::kWinModeMaximized, false, false},
