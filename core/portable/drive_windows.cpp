@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "folderview/portable/parse_number.h"
+#include "folderview/portable/path_parts.h"
 
 namespace qm {
 namespace {
@@ -52,11 +53,21 @@ void WriteDriveWindows(IniAccess& ini, const std::vector<std::string>& roots) {
     if (i >= count && ini.Read(kDrivesSection, DriveKeyName(i))) ini.Remove(kDrivesSection, DriveKeyName(i));
 }
 
+bool IsDriveWindowRoot(std::string_view root) {
+  const char letter = root.empty() ? '\0' : static_cast<char>(root[0] | 0x20);
+  return (IsDriveLetterRoot(root) && letter >= 'a' && letter <= 'z') || IsUncPath(root);
+}
+
 std::vector<std::string> DriveWindowsToRelaunch(const std::vector<std::string>& stored,
                                                 const std::string& own_root) {
+  // A damaged list must not start a process per junk or repeated entry.
   std::vector<std::string> out;
-  for (const std::string& root : stored)
-    if (!SameRoot(root, own_root)) out.push_back(root);
+  for (const std::string& root : stored) {
+    if (!IsDriveWindowRoot(root) || SameRoot(root, own_root)) continue;
+    bool repeated = false;
+    for (const std::string& taken : out) repeated = repeated || SameRoot(taken, root);
+    if (!repeated) out.push_back(root);
+  }
   return out;
 }
 

@@ -121,4 +121,12 @@ TEST(DriveWindows, FirstExistingRootAndRelaunchList) {
             (Roots{"Q:\\", "\\\\srv\\gone\\", "C:\\"}));
 }
 
+// Each entry of a damaged list would start a process of its own: junk, folders below a root and
+// repeated roots start none.
+TEST(DriveWindows, ADamagedListRelaunchesEachRootOnce) {
+  const Roots stored = {"C:\\", "c:\\", "garbage", "Z:\\work", "\x81:\\", "1:\\",
+                        "\\\\srv\\share\\", "D:\\", "C:\\", "\\\\SRV\\share\\", "E:"};
+  EXPECT_EQ(DriveWindowsToRelaunch(stored, "D:\\"), (Roots{"C:\\", "\\\\srv\\share\\"}));
+}
+
 }  // namespace
