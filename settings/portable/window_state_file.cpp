@@ -50,20 +50,22 @@ bool TabsWanted(const WindowStateReadEnv& env, uint32_t flag) {
 // Which tabs were current in the two panes. They only choose among the tabs that are open, so
 // they are read whether or not the saved tabs themselves come back.
 void ReadCurrentTabs(IniAccess& ini, const WindowStateSections& sections, uint32_t flag,
-                     WindowState* state) {
+                     bool (*is_lead_byte)(unsigned char), WindowState* state) {
   state->main_tab.clear();
   state->sub_tab.clear();
   state->act_win = 0;
   if (flag & 0x20000) return;
-  state->main_tab = ReadValue(ini, sections.tab, "MainTab").value_or(std::string());
-  state->sub_tab = ReadValue(ini, sections.tab, "SubTab").value_or(std::string());
+  state->main_tab = FitText(ReadValue(ini, sections.tab, "MainTab").value_or(std::string()),
+                            kTextCapacity, is_lead_byte);
+  state->sub_tab = FitText(ReadValue(ini, sections.tab, "SubTab").value_or(std::string()),
+                           kTextCapacity, is_lead_byte);
   ReadInt(ini, sections.tab, "ActWin", &state->act_win);
 }
 
 void ReadTabs(IniAccess& ini, const WindowStateSections& sections, const WindowStateReadEnv& env,
               uint32_t flag, WindowState* state) {
   state->tabs.clear();
-  ReadCurrentTabs(ini, sections, flag, state);
+  ReadCurrentTabs(ini, sections, flag, env.is_lead_byte, state);
   if (!TabsWanted(env, flag)) return;
   const bool ask_each = static_cast<bool>(env.ask_restore);
   if (ask_each && !env.ask_restore()) return;
@@ -173,7 +175,7 @@ int ReadWindowStateFile(IniAccess& ini, const WindowStateSections& sections,
     if (auto mask = ReadValue(ini, sections.config, Key("Mask", i)))
       state->masks.push_back(FitText(*mask, kTextCapacity, env.is_lead_byte));
   state->history =
-      state->hist_max > 0 ? ReadHistory(ini, sections, state->hist_max) : std::vector<std::string>();
+      state->hist_max > 0 ? ReadHistory(ini, sections, state->hist_max, env.is_lead_byte) : std::vector<std::string>();
 
   for (int slot = 0; slot < 4; ++slot)
     if (!env.viewer_set[slot] && ini.Read(kViewerSections[slot], "Left"))
@@ -184,13 +186,13 @@ int ReadWindowStateFile(IniAccess& ini, const WindowStateSections& sections,
 }
 
 std::vector<std::string> ReadHistory(IniAccess& ini, const WindowStateSections& sections,
-                                     int hist_max) {
+                                     int hist_max, bool (*is_lead_byte)(unsigned char)) {
   std::vector<std::string> history;
   const int count = StoredCount(ini, sections.config, "HistCount");
   for (const int i : StoredKeyNumbers(ini, sections.config, "Hist", 0, count)) {
     if (static_cast<int>(history.size()) >= hist_max) break;
     if (auto entry = ReadValue(ini, sections.config, Key("Hist", i)))
-      history.push_back(*entry);
+      history.push_back(FitText(*entry, kTextCapacity, is_lead_byte));
   }
   return history;
 }

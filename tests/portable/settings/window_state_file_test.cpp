@@ -190,6 +190,27 @@ TEST(WindowStateFile, TheCurrentTabsOfBothPanesComeBack) {
   }
 }
 
+// A damaged file can hold values of any length; the history entries and the current tabs are
+// text fields of 519 bytes, cut without leaving half a double-byte character behind.
+TEST(WindowStateFile, OverlongTextsAreCutToTheirFields) {
+  const std::string long_ascii(70000, 'h');
+  const std::string cut_in_character = std::string(518, 'm') + "\x93\xfa" + "tail";  // 日 at 518
+  MemoryIni ini;
+  ini.Write("Config", "HistCount", "2");
+  ini.Write("Config", "Hist0", long_ascii);
+  ini.Write("Config", "Hist1", cut_in_character);
+  ini.Write("Tab", "MainTab", cut_in_character);
+  ini.Write("Tab", "SubTab", long_ascii);
+  uint32_t flag = 0;
+  qm::WindowState state;
+  qm::ReadWindowStateFile(ini, {}, Env(), &flag, &state);
+  ASSERT_EQ(state.history.size(), 2u);
+  EXPECT_EQ(state.history[0], std::string(519, 'h'));
+  EXPECT_EQ(state.history[1], std::string(518, 'm'));
+  EXPECT_EQ(state.main_tab, std::string(518, 'm'));
+  EXPECT_EQ(state.sub_tab, std::string(519, 'h'));
+}
+
 TEST(WindowStateFile, RestoredTabsJoinTheStartList) {
   std::vector<qm::TabEntry> tabs = {{"E:\\a", "", false}, {"E:\\b", "", true}};
   std::vector<std::string> list = {"E:\\"};
