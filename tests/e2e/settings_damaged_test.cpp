@@ -18,6 +18,7 @@ using namespace qmt;
 enum class Target { kSettings, kWindowState, kLocator };
 enum class Damage {
   kRandomBytes,       // 4 KB from a fixed seed instead of the file
+  kEmpty,             // cut to nothing
   kCutMidLine,        // the good file ends inside the name of its last key
   kCutMidCharacter,   // ... or right after the lead byte of a double-byte character
   kHugeGoodBuried,    // the good lines among 10 MB of junk lines and sections
@@ -26,6 +27,7 @@ enum class Damage {
   kNulBytes,          // NUL after values, inside a key name and in junk lines
   kLoneLeadBytes,     // lead bytes without their trail byte at line ends and at the very end
   kUtf16,             // the good file as UTF-16 with a byte order mark
+  kUtf8,              // the good file as UTF-8 with a byte order mark
 };
 
 struct Case {
@@ -37,6 +39,7 @@ struct Case {
 
 const Case kCases[] = {
     {Target::kSettings, Damage::kRandomBytes, false, "settings: random bytes"},
+    {Target::kSettings, Damage::kEmpty, false, "settings: empty"},
     {Target::kSettings, Damage::kCutMidLine, true, "settings: cut mid-line"},
     {Target::kSettings, Damage::kCutMidCharacter, true, "settings: cut mid-character"},
     {Target::kSettings, Damage::kHugeGoodBuried, true, "settings: 10 MB, good keys buried"},
@@ -45,7 +48,9 @@ const Case kCases[] = {
     {Target::kSettings, Damage::kNulBytes, true, "settings: NUL bytes"},
     {Target::kSettings, Damage::kLoneLeadBytes, true, "settings: lone lead bytes"},
     {Target::kSettings, Damage::kUtf16, true, "settings: UTF-16"},
+    {Target::kSettings, Damage::kUtf8, true, "settings: UTF-8"},
     {Target::kWindowState, Damage::kRandomBytes, false, "window state: random bytes"},
+    {Target::kWindowState, Damage::kEmpty, false, "window state: empty"},
     {Target::kWindowState, Damage::kCutMidLine, true, "window state: cut mid-line"},
     {Target::kWindowState, Damage::kCutMidCharacter, true, "window state: cut mid-character"},
     {Target::kWindowState, Damage::kHugeGoodBuried, true, "window state: 10 MB, good keys buried"},
@@ -54,7 +59,9 @@ const Case kCases[] = {
     {Target::kWindowState, Damage::kNulBytes, true, "window state: NUL bytes"},
     {Target::kWindowState, Damage::kLoneLeadBytes, true, "window state: lone lead bytes"},
     {Target::kWindowState, Damage::kUtf16, true, "window state: UTF-16"},
+    {Target::kWindowState, Damage::kUtf8, true, "window state: UTF-8"},
     {Target::kLocator, Damage::kRandomBytes, false, "locator: random bytes"},
+    {Target::kLocator, Damage::kEmpty, false, "locator: empty"},
     {Target::kLocator, Damage::kCutMidLine, true, "locator: cut mid-line"},
     {Target::kLocator, Damage::kCutMidCharacter, true, "locator: cut mid-character"},
     {Target::kLocator, Damage::kHugeGoodBuried, true, "locator: 10 MB, good keys buried"},
@@ -62,6 +69,7 @@ const Case kCases[] = {
     {Target::kLocator, Damage::kNulBytes, true, "locator: NUL bytes"},
     {Target::kLocator, Damage::kLoneLeadBytes, true, "locator: lone lead bytes"},
     {Target::kLocator, Damage::kUtf16, true, "locator: UTF-16"},
+    {Target::kLocator, Damage::kUtf8, true, "locator: UTF-8"},
 };
 
 constexpr size_t kHugeSize = 10u << 20;
@@ -101,13 +109,28 @@ std::string JunkSections(size_t size, int first) {
   return out;
 }
 
-std::string Utf16(const std::string& ansi) {
+std::wstring Wide(const std::string& ansi) {
   const int n = MultiByteToWideChar(932, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
   std::wstring wide(static_cast<size_t>(n), L'\0');
   MultiByteToWideChar(932, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), n);
+  return wide;
+}
+
+std::string Utf16(const std::string& ansi) {
+  const std::wstring wide = Wide(ansi);
   std::string out = "\xFF\xFE";
   out.append(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
   return out;
+}
+
+std::string Utf8WithMark(const std::string& ansi) {
+  const std::wstring wide = Wide(ansi);
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                    nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n,
+                      nullptr, nullptr);
+  return "\xEF\xBB\xBF" + out;
 }
 
 // The good file's bytes with the damage applied. The last line of each good file holds a
@@ -155,6 +178,8 @@ std::string Damaged(const std::vector<std::string>& good, Damage damage) {
       return out + "\xFC";
     }
     case Damage::kUtf16: return Utf16(text);
+    case Damage::kUtf8: return Utf8WithMark(text);
+    case Damage::kEmpty: return std::string();
   }
   return text;
 }
