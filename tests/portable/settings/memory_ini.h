@@ -87,4 +87,18 @@ class MemoryIni : public qm::IniAccess {
   }
 };
 
+// The same store counting the calls that cost a parse or a rewrite of the file on the platform.
+class CountingIni : public MemoryIni {
+ public:
+  std::optional<std::string> Read(const std::string& section, const std::string& key) override {
+    ++reads;
+    return MemoryIni::Read(section, key);
+  }
+  bool Remove(const std::string& section, const std::string& key) override {
+    ++removals;
+    return MemoryIni::Remove(section, key);
+  }
+  int reads = 0, removals = 0;
+};
+
 }  // namespace qmtest

@@ -317,15 +317,8 @@ TEST(SettingsKeys, SavingRemovesWhatIsOff) {
 
 // A damaged EPPathCount costs the keys that are there, not a read per number.
 TEST(SettingsKeys, ExecutionProtectionPathsFollowTheKeysThatExist) {
-  struct CountingIni : MemoryIni {
-    int reads = 0;
-    std::optional<std::string> Read(const std::string& s, const std::string& k) override {
-      ++reads;
-      return MemoryIni::Read(s, k);
-    }
-  };
   for (const char* count : {"3", "39999999"}) {
-    CountingIni ini;
+    qmtest::CountingIni ini;
     ini.Write("Config", "Flag6", "32768");
     ini.Write("EXEProtect", "EPPathCount", count);
     ini.Write("EXEProtect", "EPPath0", "C:\\a");

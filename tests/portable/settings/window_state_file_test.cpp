@@ -277,19 +277,8 @@ TEST(WindowStateFile, WritingReplacesListsAndDropsStaleKeys) {
 // start and a removal per number at exit: on a large file each of those calls costs
 // milliseconds. The lists come back the same whether or not the store can list its keys.
 TEST(WindowStateFile, DamagedCountsCostOnlyTheKeysThatExist) {
-  struct CountingIni : MemoryIni {
-    int reads = 0, removals = 0;
-    std::optional<std::string> Read(const std::string& s, const std::string& k) override {
-      ++reads;
-      return MemoryIni::Read(s, k);
-    }
-    bool Remove(const std::string& s, const std::string& k) override {
-      ++removals;
-      return MemoryIni::Remove(s, k);
-    }
-  };
   for (const bool can_list : {true, false}) {
-    CountingIni ini;
+    qmtest::CountingIni ini;
     ini.can_list = can_list;
     ini.Write("Tab", "PathCount", "29999999");
     ini.Write("Tab", "Path0", "E:\\a");
