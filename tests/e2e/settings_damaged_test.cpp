@@ -28,6 +28,7 @@ enum class Damage {
   kLoneLeadBytes,     // lead bytes without their trail byte at line ends and at the very end
   kUtf16,             // the good file as UTF-16 with a byte order mark
   kUtf8,              // the good file as UTF-8 with a byte order mark
+  kGarbledValues,     // every value replaced by random bytes (no line ends, no NUL)
 };
 
 struct Case {
@@ -60,6 +61,7 @@ const Case kCases[] = {
     {Target::kWindowState, Damage::kLoneLeadBytes, true, "window state: lone lead bytes"},
     {Target::kWindowState, Damage::kUtf16, true, "window state: UTF-16"},
     {Target::kWindowState, Damage::kUtf8, true, "window state: UTF-8"},
+    {Target::kWindowState, Damage::kGarbledValues, false, "window state: garbled values"},
     {Target::kLocator, Damage::kRandomBytes, false, "locator: random bytes"},
     {Target::kLocator, Damage::kEmpty, false, "locator: empty"},
     {Target::kLocator, Damage::kCutMidLine, true, "locator: cut mid-line"},
@@ -180,6 +182,18 @@ std::string Damaged(const std::vector<std::string>& good, Damage damage) {
     case Damage::kUtf16: return Utf16(text);
     case Damage::kUtf8: return Utf8WithMark(text);
     case Damage::kEmpty: return std::string();
+    case Damage::kGarbledValues: {
+      std::mt19937 gen(4711);
+      std::string out;
+      for (const std::string& line : good) {
+        const size_t eq = line.find('=');
+        out += line.substr(0, eq == std::string::npos ? line.size() : eq + 1);
+        if (eq != std::string::npos)
+          for (int i = 0; i < 24; ++i) out += static_cast<char>(0x21 + gen() % (0xFD - 0x21));
+        out += "\r\n";
+      }
+      return out;
+    }
   }
   return text;
 }
