@@ -29,9 +29,8 @@ std::string FirstStoredDriveWindow(AppContext& app) {
   if ((app.settings.flag & kFlagForgetDriveWindows) || app.settings.settings_folder.empty())
     return {};
   ProfileIni ini = MainSettingsFile(app);
-  return FirstExistingDriveWindow(ini, [](const std::string& root) {
-    return IsDriveLetterRoot(root) || IsUncPath(root) ? FolderExists(root) : false;
-  });
+  return FirstExistingDriveWindow(
+      ini, [](const std::string& root) { return IsDriveWindowRoot(root) && FolderExists(root); });
 }
 
 void SaveDriveWindows(AppContext& app) {

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t flag_again = 0x6000;
   qm::WindowState again;
   qm::ReadWindowStateFile(written, sections, env, &flag_again, &again);
-  (void)qm::ReadHistory(ini, sections, state.hist_max);
+  (void)qm::ReadHistory(ini, sections, state.hist_max, qm::IsCp932LeadByte);
 
   for (int slot = 0; slot < 4; ++slot) {
     qm::WindowRect rect;

@@ -249,7 +249,9 @@ bool LocateSettings(AppContext& app) {
   if (FileExists(locator)) {
     ProfileIni ini(locator);
     auto value = ini.Read("IniDir", "DirPlaceID");
-    s.flag = value ? static_cast<uint32_t>(ParseNumber(*value)) : 0;
+    // Only the placement is taken: other bits of a damaged code would reach the per-window
+    // options (direct delete, no confirmation) of a window that has no state file of its own.
+    s.flag = value ? PlacementOf(static_cast<uint32_t>(ParseNumber(*value))) : 0;
     const uint32_t placement = PlacementOf(s.flag);
     s.settings_folder = SettingsFolderFor(app, placement);
     if (!FileExists(SettingsPath(app))) {

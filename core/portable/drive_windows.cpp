@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "folderview/portable/parse_number.h"
+#include "folderview/portable/path_parts.h"
 
 namespace qm {
 namespace {
@@ -12,35 +13,6 @@ constexpr const char* kCountKey = "DriveCount";
 constexpr int kMaxDriveWindows = 26 + 65535;
 
 std::string DriveKeyName(int i) { return "Drive" + std::to_string(i); }
-
-// The numbers of the Drive%d keys below `count` that may exist, ascending. Where the store can
-// list its keys only those that are there; otherwise every number.
-std::vector<int> StoredIndices(IniAccess& ini, int count) {
-  std::vector<int> out;
-  const auto names = ini.KeyNames(kDrivesSection);
-  if (!names) {
-    for (int i = 0; i < count; ++i) out.push_back(i);
-    return out;
-  }
-  for (const std::string& name : *names) {
-    if (name.size() < 6 || name.size() > 15) continue;
-    bool drive = true;
-    for (size_t i = 0; i < 5; ++i)
-      if ((name[i] | 0x20) != "drive"[i]) drive = false;
-    if (!drive) continue;
-    long long n = 0;
-    for (size_t i = 5; i < name.size() && drive; ++i) {
-      if (name[i] < '0' || name[i] > '9') drive = false;
-      n = n * 10 + (name[i] - '0');
-    }
-    // "Drive07" is not a key this program writes.
-    const bool canonical = name.size() == 6 || name[5] != '0';
-    if (drive && canonical && n < count) out.push_back(static_cast<int>(n));
-  }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
-}
 
 int StoredCount(IniAccess& ini) {
   const auto text = ini.Read(kDrivesSection, kCountKey);
@@ -63,7 +35,7 @@ bool SameRoot(const std::string& a, const std::string& b) {
 
 std::vector<std::string> ReadDriveWindows(IniAccess& ini) {
   std::vector<std::string> roots;
-  for (const int i : StoredIndices(ini, StoredCount(ini))) {
+  for (const int i : StoredKeyNumbers(ini, kDrivesSection, "Drive", 0, StoredCount(ini))) {
     const auto root = ini.Read(kDrivesSection, DriveKeyName(i));
     if (root && !root->empty()) roots.push_back(*root);
   }
@@ -77,15 +49,25 @@ void WriteDriveWindows(IniAccess& ini, const std::vector<std::string>& roots) {
   ini.Write(kDrivesSection, kCountKey, std::to_string(count));
   // Only keys that are there are removed: each removal rewrites the file, and a damaged count
   // may claim tens of thousands of entries that never existed.
-  for (const int i : StoredIndices(ini, old_count))
+  for (const int i : StoredKeyNumbers(ini, kDrivesSection, "Drive", 0, old_count))
     if (i >= count && ini.Read(kDrivesSection, DriveKeyName(i))) ini.Remove(kDrivesSection, DriveKeyName(i));
+}
+
+bool IsDriveWindowRoot(std::string_view root) {
+  const char letter = root.empty() ? '\0' : static_cast<char>(root[0] | 0x20);
+  return (IsDriveLetterRoot(root) && letter >= 'a' && letter <= 'z') || IsUncPath(root);
 }
 
 std::vector<std::string> DriveWindowsToRelaunch(const std::vector<std::string>& stored,
                                                 const std::string& own_root) {
+  // A damaged list must not start a process per junk or repeated entry.
   std::vector<std::string> out;
-  for (const std::string& root : stored)
-    if (!SameRoot(root, own_root)) out.push_back(root);
+  for (const std::string& root : stored) {
+    if (!IsDriveWindowRoot(root) || SameRoot(root, own_root)) continue;
+    bool repeated = false;
+    for (const std::string& taken : out) repeated = repeated || SameRoot(taken, root);
+    if (!repeated) out.push_back(root);
+  }
   return out;
 }
 

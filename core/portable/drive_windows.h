@@ -3,6 +3,7 @@
 // settings file ("DriveCount", "Drive0", "Drive1", ...), so the next start can bring them back.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/portable/ini_access.h"
@@ -22,6 +23,10 @@ std::vector<std::string> ReadDriveWindows(IniAccess& ini);
 // Stores the roots; keys of a longer earlier list are removed.
 void WriteDriveWindows(IniAccess& ini, const std::vector<std::string>& roots);
 
+// An entry that can name a drive window: a drive letter root ("C:\\") or a network path. Anything
+// else in the list is damage and is neither opened nor relaunched.
+bool IsDriveWindowRoot(std::string_view root);
+
 // The first stored root that `root_exists` accepts, or empty.
 template <class RootExists>
 std::string FirstExistingDriveWindow(IniAccess& ini, RootExists root_exists) {
@@ -30,8 +35,8 @@ std::string FirstExistingDriveWindow(IniAccess& ini, RootExists root_exists) {
   return {};
 }
 
-// The roots to start a new process for: every stored one except this instance's own.
-// Roots compare without regard to case.
+// The roots to start a new process for: every stored one except this instance's own, each once,
+// and only entries that can name a drive window. Roots compare without regard to case.
 std::vector<std::string> DriveWindowsToRelaunch(const std::vector<std::string>& stored,
                                                 const std::string& own_root);
 

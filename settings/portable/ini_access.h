@@ -4,6 +4,7 @@
 // compare without regard to case.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qm {
@@ -24,5 +25,12 @@ class IniAccess {
     return std::nullopt;
   }
 };
+
+// The numbers n of the keys `stem` + n (decimal, no leading zero) in [first, end) that a list of
+// numbered keys may hold, ascending. Where the store lists its keys only those that are there, so
+// that a damaged count costs the keys that exist rather than a read or a removal per number;
+// otherwise every number of the range.
+std::vector<int> StoredKeyNumbers(IniAccess& ini, const std::string& section,
+                                  std::string_view stem, int first, int end);
 
 }  // namespace qm

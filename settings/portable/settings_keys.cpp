@@ -1,5 +1,6 @@
 #include "settings/portable/settings_keys.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "folderview/portable/parse_number.h"
@@ -198,10 +199,10 @@ void LoadExeProtect(SettingsValues& v, IniAccess& ini, const SettingsEnv& env) {
   uint32_t count = 0;
   if (!ReadNumber(ini, kExeProtect, "EPPathCount", &count)) return;
   v.ep_paths.clear();
-  // A corrupt count must not make the load spin over billions of keys: stop at the first run
-  // of missing keys beyond the stored ones.
-  for (uint32_t i = 0; i < count && i < 10000; ++i) {
-    auto path = ReadValue(ini, kExeProtect, Numbered("EPPath", static_cast<int>(i)));
+  // A corrupt count must not make the load spin over billions of keys.
+  const int end = static_cast<int>(std::min<uint32_t>(count, 10000));
+  for (const int i : StoredKeyNumbers(ini, kExeProtect, "EPPath", 0, end)) {
+    auto path = ReadValue(ini, kExeProtect, Numbered("EPPath", i));
     if (path) v.ep_paths.push_back(FitText(*path, kTextCapacity, env.is_lead_byte));
   }
 }

@@ -50,26 +50,28 @@ bool TabsWanted(const WindowStateReadEnv& env, uint32_t flag) {
 // Which tabs were current in the two panes. They only choose among the tabs that are open, so
 // they are read whether or not the saved tabs themselves come back.
 void ReadCurrentTabs(IniAccess& ini, const WindowStateSections& sections, uint32_t flag,
-                     WindowState* state) {
+                     bool (*is_lead_byte)(unsigned char), WindowState* state) {
   state->main_tab.clear();
   state->sub_tab.clear();
   state->act_win = 0;
   if (flag & 0x20000) return;
-  state->main_tab = ReadValue(ini, sections.tab, "MainTab").value_or(std::string());
-  state->sub_tab = ReadValue(ini, sections.tab, "SubTab").value_or(std::string());
+  state->main_tab = FitText(ReadValue(ini, sections.tab, "MainTab").value_or(std::string()),
+                            kTextCapacity, is_lead_byte);
+  state->sub_tab = FitText(ReadValue(ini, sections.tab, "SubTab").value_or(std::string()),
+                           kTextCapacity, is_lead_byte);
   ReadInt(ini, sections.tab, "ActWin", &state->act_win);
 }
 
 void ReadTabs(IniAccess& ini, const WindowStateSections& sections, const WindowStateReadEnv& env,
               uint32_t flag, WindowState* state) {
   state->tabs.clear();
-  ReadCurrentTabs(ini, sections, flag, state);
+  ReadCurrentTabs(ini, sections, flag, env.is_lead_byte, state);
   if (!TabsWanted(env, flag)) return;
   const bool ask_each = static_cast<bool>(env.ask_restore);
   if (ask_each && !env.ask_restore()) return;
   const int count = StoredCount(ini, sections.tab, "PathCount");
   if (flag & 0x80000) ReadInt(ini, sections.config, "StylePages", &state->style_pages);
-  for (int i = 0; i < count; ++i) {
+  for (const int i : StoredKeyNumbers(ini, sections.tab, "Path", 0, count)) {
     auto value = ReadValue(ini, sections.tab, Key("Path", i));
     if (!value) continue;
     TabEntry tab = ParseTabPath(*value, env.is_lead_byte);
@@ -169,11 +171,11 @@ int ReadWindowStateFile(IniAccess& ini, const WindowStateSections& sections,
   state->mask_save_max = ClampCount(state->mask_save_max, kMaskLimit);
   state->masks.assign(1, state->filter_mask);
   const int mask_count = StoredCount(ini, sections.config, "MaskCount");
-  for (int i = 1; i <= mask_count; ++i)
+  for (const int i : StoredKeyNumbers(ini, sections.config, "Mask", 1, mask_count + 1))
     if (auto mask = ReadValue(ini, sections.config, Key("Mask", i)))
       state->masks.push_back(FitText(*mask, kTextCapacity, env.is_lead_byte));
   state->history =
-      state->hist_max > 0 ? ReadHistory(ini, sections, state->hist_max) : std::vector<std::string>();
+      state->hist_max > 0 ? ReadHistory(ini, sections, state->hist_max, env.is_lead_byte) : std::vector<std::string>();
 
   for (int slot = 0; slot < 4; ++slot)
     if (!env.viewer_set[slot] && ini.Read(kViewerSections[slot], "Left"))
@@ -184,12 +186,14 @@ int ReadWindowStateFile(IniAccess& ini, const WindowStateSections& sections,
 }
 
 std::vector<std::string> ReadHistory(IniAccess& ini, const WindowStateSections& sections,
-                                     int hist_max) {
+                                     int hist_max, bool (*is_lead_byte)(unsigned char)) {
   std::vector<std::string> history;
   const int count = StoredCount(ini, sections.config, "HistCount");
-  for (int i = 0; i < count && static_cast<int>(history.size()) < hist_max; ++i)
+  for (const int i : StoredKeyNumbers(ini, sections.config, "Hist", 0, count)) {
+    if (static_cast<int>(history.size()) >= hist_max) break;
     if (auto entry = ReadValue(ini, sections.config, Key("Hist", i)))
-      history.push_back(*entry);
+      history.push_back(FitText(*entry, kTextCapacity, is_lead_byte));
+  }
   return history;
 }
 
@@ -221,7 +225,8 @@ void WriteWindowStateFile(IniAccess& ini, const WindowStateSections& sections,
   const int hist_written = std::min(entries, std::max(state.hist_max, 0));
   ini.Write(cfg, "HistCount", SignedText(entries));
   for (int i = 0; i < hist_written; ++i) ini.Write(cfg, Key("Hist", i), state.history[i]);
-  for (int i = hist_written; i < std::max(old_hist, entries); ++i) ini.Remove(cfg, Key("Hist", i));
+  for (const int i : StoredKeyNumbers(ini, cfg, "Hist", hist_written, std::max(old_hist, entries)))
+    ini.Remove(cfg, Key("Hist", i));
 
   ini.Write(cfg, "FilterMask", state.filter_mask);
   ini.Write(cfg, "MaskSaveMax", SignedText(state.mask_save_max));
@@ -235,7 +240,8 @@ void WriteWindowStateFile(IniAccess& ini, const WindowStateSections& sections,
   else
     ini.Remove(cfg, "MaskCount");
   for (int i = 0; i < mask_count; ++i) ini.Write(cfg, Key("Mask", i + 1), history_masks[i]);
-  for (int i = mask_count + 1; i <= old_masks; ++i) ini.Remove(cfg, Key("Mask", i));
+  for (const int i : StoredKeyNumbers(ini, cfg, "Mask", mask_count + 1, old_masks + 1))
+    ini.Remove(cfg, Key("Mask", i));
 
   if (env.flag & 0x20000) return;
   if (env.flag & 0x80000) ini.Write(cfg, "StylePages", SignedText(state.style_pages));
@@ -252,7 +258,8 @@ void WriteWindowStateFile(IniAccess& ini, const WindowStateSections& sections,
   const bool filters_per_tab = (env.flag5 & 0x10) != 0;
   for (int i = 0; i < tabs; ++i)
     ini.Write(tab, Key("Path", i), FormatTabPath(state.tabs[i], filters_per_tab));
-  for (int i = tabs; i < old_paths; ++i) ini.Remove(tab, Key("Path", i));
+  for (const int i : StoredKeyNumbers(ini, tab, "Path", tabs, old_paths))
+    ini.Remove(tab, Key("Path", i));
 }
 
 bool ReadViewerRect(IniAccess& ini, int slot, WindowRect* rect) {

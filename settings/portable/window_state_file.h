@@ -71,9 +71,10 @@ struct WindowStateReadEnv {
 int ReadWindowStateFile(IniAccess& ini, const WindowStateSections& sections,
                         const WindowStateReadEnv& env, uint32_t* flag, WindowState* state);
 
-// The address bar history, newest first, at most `hist_max` entries; empty keys are skipped.
+// The address bar history, newest first, at most `hist_max` entries; empty keys are skipped and
+// each entry is cut to a text field's capacity without splitting a character.
 std::vector<std::string> ReadHistory(IniAccess& ini, const WindowStateSections& sections,
-                                     int hist_max);
+                                     int hist_max, bool (*is_lead_byte)(unsigned char));
 
 // "folder", "folder|filter", either with a trailing ">" for a locked tab.
 TabEntry ParseTabPath(const std::string& value, bool (*is_lead_byte)(unsigned char));

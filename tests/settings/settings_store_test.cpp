@@ -130,6 +130,38 @@ TEST_F(SettingsStore, BadValuesLoadWithTheDefaultsAndNoDialog) {
   EXPECT_EQ(Read(file, "Config", "TabWidth"), "(missing)") << "removed while its option is off";
 }
 
+// A damaged locator must not hand the per-window option bits (direct delete, no confirmation
+// before deleting, ...) to a window that has no window state file yet: only the placement is
+// taken from it.
+TEST_F(SettingsStore, ADamagedPlacementCodeGivesOnlyThePlacement) {
+  struct Case {
+    const char* stored;
+    uint32_t flag;
+  };
+  const Case cases[] = {
+      {"24576", 0x6000},        // as written
+      {"26115", 0x6000},        // 0x6603: the delete bits 0x600 and 0x3 beside the placement
+      {"24576\x81", 0x6000},   // a lone lead byte after the number
+      {"x2457y6", 0x6000},      // junk around the digits
+      {"1992195", 0x6000},      // 0x1E6603: every per-window bit set as well
+  };
+  CreateDirectoryA((folder_ + "\\QM_Data").c_str(), nullptr);
+  WritePrivateProfileStringA("Config", "Union", "0", (folder_ + "\\QM_Data\\qm.ini").c_str());
+  for (const Case& c : cases) {
+    const std::string locator = "[IniDir]\r\nDirPlaceID=" + std::string(c.stored) + "\r\n";
+    HANDLE h = CreateFileA((folder_ + "\\qm.ini").c_str(), GENERIC_WRITE, 0, nullptr,
+                           CREATE_ALWAYS, 0, nullptr);
+    DWORD written;
+    WriteFile(h, locator.data(), static_cast<DWORD>(locator.size()), &written, nullptr);
+    CloseHandle(h);
+    qm::AppContext app;
+    app.program_folder = folder_;
+    ASSERT_TRUE(qm::LocateSettings(app)) << c.stored;
+    EXPECT_EQ(app.settings.flag, c.flag) << c.stored;
+    EXPECT_EQ(app.settings.settings_folder, folder_ + "\\QM_Data") << c.stored;
+  }
+}
+
 TEST_F(SettingsStore, ASettingsFileFoundAtAnotherPlacementIsMovedAndReported) {
   CreateDirectoryA((folder_ + "\\QM_Data").c_str(), nullptr);
   WritePrivateProfileStringA("Config", "ScrollSize", "42", (folder_ + "\\QM_Data\\qm.ini").c_str());

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "tests/portable/settings/memory_ini.h"
+
 namespace {
 
 using namespace qm;
@@ -55,27 +57,8 @@ TEST(DriveWindows, ShorterListRemovesTheOldKeys) {
 // A removal rewrites the whole file and every read parses it: a damaged count must not turn into
 // that many calls, whether or not the store can list its keys.
 TEST(DriveWindows, AnAbsurdCountCostsOnlyTheKeysThatExist) {
-  struct CountingIni : MemoryIni {
-    bool can_list = true;
-    int reads = 0, removals = 0;
-    std::optional<std::string> Read(const std::string& s, const std::string& k) override {
-      ++reads;
-      return MemoryIni::Read(s, k);
-    }
-    bool Remove(const std::string& s, const std::string& k) override {
-      ++removals;
-      return MemoryIni::Remove(s, k);
-    }
-    std::optional<std::vector<std::string>> KeyNames(const std::string& s) override {
-      if (!can_list) return std::nullopt;
-      std::vector<std::string> names;
-      for (const auto& [key, value] : keys)
-        if (key.first == s) names.push_back(key.second);
-      return names;
-    }
-  };
   for (const bool can_list : {true, false}) {
-    CountingIni ini;
+    qmtest::CountingIni ini;
     ini.can_list = can_list;
     ini.Write("Drives", "DriveCount", "100000");
     ini.Write("Drives", "Drive0", "");
@@ -84,7 +67,9 @@ TEST(DriveWindows, AnAbsurdCountCostsOnlyTheKeysThatExist) {
     EXPECT_EQ(ReadDriveWindows(ini), (Roots{"C:\\", "D:\\"})) << can_list;
     WriteDriveWindows(ini, {"Z:\\"});
     EXPECT_EQ(ini.removals, 2) << "Drive1 and Drive7, nothing else; listing " << can_list;
-    if (can_list) EXPECT_LT(ini.reads, 20) << "reads follow the keys, not the count";
+    if (can_list) {
+      EXPECT_LT(ini.reads, 20) << "reads follow the keys, not the count";
+    }
     EXPECT_EQ(ReadDriveWindows(ini), Roots{"Z:\\"});
   }
 }
@@ -119,6 +104,14 @@ TEST(DriveWindows, FirstExistingRootAndRelaunchList) {
   EXPECT_EQ(FirstExistingDriveWindow(ini, [](const std::string&) { return false; }), "");
   EXPECT_EQ(DriveWindowsToRelaunch(ReadDriveWindows(ini), "d:\\"),
             (Roots{"Q:\\", "\\\\srv\\gone\\", "C:\\"}));
+}
+
+// Each entry of a damaged list would start a process of its own: junk, folders below a root and
+// repeated roots start none.
+TEST(DriveWindows, ADamagedListRelaunchesEachRootOnce) {
+  const Roots stored = {"C:\\", "c:\\", "garbage", "Z:\\work", "\x81:\\", "1:\\",
+                        "\\\\srv\\share\\", "D:\\", "C:\\", "\\\\SRV\\share\\", "E:"};
+  EXPECT_EQ(DriveWindowsToRelaunch(stored, "D:\\"), (Roots{"C:\\", "\\\\srv\\share\\"}));
 }
 
 }  // namespace

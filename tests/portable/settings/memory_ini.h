@@ -53,6 +53,15 @@ class MemoryIni : public qm::IniAccess {
                    sections.end());
     return true;
   }
+  // Like the platform's store the keys of a section can be listed, unless a test turns that off
+  // to see the fallback.
+  std::optional<std::vector<std::string>> KeyNames(const std::string& section) override {
+    if (!can_list) return std::nullopt;
+    std::vector<std::string> names;
+    if (const Section* s = Find(section))
+      for (const auto& kv : s->keys) names.push_back(kv.first);
+    return names;
+  }
   bool Has(const std::string& section, const std::string& key) {
     return Read(section, key).has_value();
   }
@@ -62,6 +71,7 @@ class MemoryIni : public qm::IniAccess {
   }
 
   std::vector<Section> sections;
+  bool can_list = true;
 
  private:
   static bool Same(const std::string& a, const std::string& b) {
@@ -75,6 +85,20 @@ class MemoryIni : public qm::IniAccess {
       if (Same(s.name, name)) return &s;
     return nullptr;
   }
+};
+
+// The same store counting the calls that cost a parse or a rewrite of the file on the platform.
+class CountingIni : public MemoryIni {
+ public:
+  std::optional<std::string> Read(const std::string& section, const std::string& key) override {
+    ++reads;
+    return MemoryIni::Read(section, key);
+  }
+  bool Remove(const std::string& section, const std::string& key) override {
+    ++removals;
+    return MemoryIni::Remove(section, key);
+  }
+  int reads = 0, removals = 0;
 };
 
 }  // namespace qmtest

@@ -315,6 +315,25 @@ TEST(SettingsKeys, SavingRemovesWhatIsOff) {
   EXPECT_EQ(*ini.Read("Config", "TitFormat"), "text500");
 }
 
+// A damaged EPPathCount costs the keys that are there, not a read per number.
+TEST(SettingsKeys, ExecutionProtectionPathsFollowTheKeysThatExist) {
+  for (const char* count : {"3", "39999999"}) {
+    qmtest::CountingIni ini;
+    ini.Write("Config", "Flag6", "32768");
+    ini.Write("EXEProtect", "EPPathCount", count);
+    ini.Write("EXEProtect", "EPPath0", "C:\\a");
+    ini.Write("EXEProtect", "EPPath1", "");
+    ini.Write("EXEProtect", "EPPath2", "C:\\b");
+    ini.Write("EXEProtect", "EPPath3", "C:\\beyond-the-count");
+    const SettingsValues v = Load(ini);
+    if (std::string(count) == "3")
+      EXPECT_EQ(v.ep_paths, (std::vector<std::string>{"C:\\a", "C:\\b"}));
+    else
+      EXPECT_EQ(v.ep_paths, (std::vector<std::string>{"C:\\a", "C:\\b", "C:\\beyond-the-count"}));
+    EXPECT_LT(ini.reads, 400) << count;
+  }
+}
+
 TEST(SettingsKeys, TextsAreCutToTheirCapacityWithoutSplittingACharacter) {
   // 126 ASCII bytes then a double-byte character: the 127-byte title cannot hold it whole.
   const std::string title = std::string(126, 'a') + "\x83\x41" + "b";

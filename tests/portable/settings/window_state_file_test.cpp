@@ -190,6 +190,27 @@ TEST(WindowStateFile, TheCurrentTabsOfBothPanesComeBack) {
   }
 }
 
+// A damaged file can hold values of any length; the history entries and the current tabs are
+// text fields of 519 bytes, cut without leaving half a double-byte character behind.
+TEST(WindowStateFile, OverlongTextsAreCutToTheirFields) {
+  const std::string long_ascii(70000, 'h');
+  const std::string cut_in_character = std::string(518, 'm') + "\x93\xfa" + "tail";  // 日 at 518
+  MemoryIni ini;
+  ini.Write("Config", "HistCount", "2");
+  ini.Write("Config", "Hist0", long_ascii);
+  ini.Write("Config", "Hist1", cut_in_character);
+  ini.Write("Tab", "MainTab", cut_in_character);
+  ini.Write("Tab", "SubTab", long_ascii);
+  uint32_t flag = 0;
+  qm::WindowState state;
+  qm::ReadWindowStateFile(ini, {}, Env(), &flag, &state);
+  ASSERT_EQ(state.history.size(), 2u);
+  EXPECT_EQ(state.history[0], std::string(519, 'h'));
+  EXPECT_EQ(state.history[1], std::string(518, 'm'));
+  EXPECT_EQ(state.main_tab, std::string(518, 'm'));
+  EXPECT_EQ(state.sub_tab, std::string(519, 'h'));
+}
+
 TEST(WindowStateFile, RestoredTabsJoinTheStartList) {
   std::vector<qm::TabEntry> tabs = {{"E:\\a", "", false}, {"E:\\b", "", true}};
   std::vector<std::string> list = {"E:\\"};
@@ -250,6 +271,50 @@ TEST(WindowStateFile, WritingReplacesListsAndDropsStaleKeys) {
   EXPECT_TRUE(back.tabs[0].locked);
   EXPECT_EQ(back.tabs[0].filter, "*.c");
   EXPECT_EQ(back.masks, (std::vector<std::string>{"*.c", "*.h", "*.txt"}));
+}
+
+// A damaged count (junk digits after it, a flipped bit) must not turn into a read per number at
+// start and a removal per number at exit: on a large file each of those calls costs
+// milliseconds. The lists come back the same whether or not the store can list its keys.
+TEST(WindowStateFile, DamagedCountsCostOnlyTheKeysThatExist) {
+  for (const bool can_list : {true, false}) {
+    qmtest::CountingIni ini;
+    ini.can_list = can_list;
+    ini.Write("Tab", "PathCount", "29999999");
+    ini.Write("Tab", "Path0", "E:\\a");
+    ini.Write("Tab", "Path7", "E:\\b");
+    ini.Write("Tab", "Path07", "E:\\not-written-by-the-program");
+    ini.Write("Config", "HistCount", "19999999");
+    ini.Write("Config", "Hist0", "E:\\h0");
+    ini.Write("Config", "hist3", "E:\\h3");  // key names ignore case
+    ini.Write("Config", "MaskCount", "99999999");
+    ini.Write("Config", "Mask2", "*.txt");
+    uint32_t flag = 0;
+    qm::WindowState state;
+    qm::ReadWindowStateFile(ini, {}, Env(), &flag, &state);
+    ASSERT_EQ(state.tabs.size(), 2u) << can_list;
+    EXPECT_EQ(state.tabs[0].folder, "E:\\a");
+    EXPECT_EQ(state.tabs[1].folder, "E:\\b");
+    EXPECT_EQ(state.history, (std::vector<std::string>{"E:\\h0", "E:\\h3"})) << can_list;
+    EXPECT_EQ(state.masks, (std::vector<std::string>{"*.*", "*.txt"})) << can_list;
+    if (can_list) {
+      EXPECT_LT(ini.reads, 60) << "reads follow the keys, not the counts";
+    }
+
+    state.tabs.resize(1);
+    state.history.resize(1);
+    state.masks.resize(1);
+    ini.removals = 0;
+    qm::WriteWindowStateFile(ini, {}, {}, state);
+    for (const char* k : {"Hist3", "Mask2"}) EXPECT_FALSE(ini.Has("Config", k)) << k;
+    EXPECT_FALSE(ini.Has("Tab", "Path7"));
+    if (can_list) {
+      EXPECT_LT(ini.removals, 10) << "only stale keys that exist are removed";
+    }
+    qm::ReadWindowStateFile(ini, {}, Env(), &flag, &state);
+    EXPECT_EQ(state.tabs.size(), 1u);
+    EXPECT_EQ(state.history, std::vector<std::string>{"E:\\h0"});
+  }
 }
 
 TEST(WindowStateFile, MaximisedAndRolledUpWindowsKeepTheirNormalRectangle) {
