@@ -29,7 +29,7 @@ constexpr unsigned kViewCommands[] = {CMD_VIEW_LARGE_ICONS, CMD_VIEW_SMALL_ICONS
                                       CMD_VIEW_DETAILS};
 constexpr DWORD kViewTypes[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
 
-size_t TabCount(HWND row) { return TabItems(row).items.size(); }
+size_t TabCount(HWND row) { return static_cast<size_t>(TabItemCount(row)); }
 
 int ShownListCount(HWND main) {
   int n = 0;
