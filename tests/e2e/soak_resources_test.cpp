@@ -50,8 +50,7 @@ int ShownView(HWND main) {
 
 class Soak {
  public:
-  Soak(Sandbox& box, const Running& r, const std::vector<std::string>& folders)
-      : box_(box), r_(r), folders_(folders) {}
+  Soak(const Running& r, const std::vector<std::string>& folders) : r_(r), folders_(folders) {}
 
   // Opens `n` tabs beside those there are, the way another instance hands folders over.
   bool OpenTabs(int n) {
@@ -113,7 +112,6 @@ class Soak {
   int views() const { return views_; }
 
  private:
-  Sandbox& box_;
   const Running& r_;
   const std::vector<std::string>& folders_;
   size_t next_folder_ = 0;
@@ -244,7 +242,7 @@ TEST(SoakResources, ThousandsOfTabsSplitsAndViewChangesGiveBackWhatTheyTook) {
   Running r = StartWith(box, Quoted(box.MakeDir("home")), 1);
   QM_STEP(box, r.row != nullptr && TabCount(r.row) == 1, "window with one tab");
   const DWORD pid = ProcessOf(r.main);
-  Soak soak(box, r, folders);
+  Soak soak(r, folders);
   const int first_view = ShownView(r.main);
   QM_STEP(box, first_view >= 0, "a list shows");
 
