@@ -247,6 +247,8 @@ TabRow TabItems(HWND tab) {
   return out;
 }
 
+int TabItemCount(HWND tab) { return static_cast<int>(Send(tab, TCM_GETITEMCOUNT, 0, 0)); }
+
 std::vector<int> ListSelectedRows(HWND list) {
   std::vector<int> rows;
   int row = -1;

@@ -55,6 +55,8 @@ struct TabRow {
   int selected = -1;
 };
 TabRow TabItems(HWND tab);
+// Only the number of items: one message, where reading the items costs several per item.
+int TabItemCount(HWND tab);
 // The rows a list view has selected, in row order, and its focused row (-1: none).
 std::vector<int> ListSelectedRows(HWND list);
 int ListFocusedRow(HWND list);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "driver/driver.h"
+#include "driver/resources.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ int Usage() {
       "  send CLASS MESSAGE TEXT     send TEXT with message WM_APP+MESSAGE by title carrier\n"
       "  dialog TITLE [MS]           print the static texts of a dialog\n"
       "  press TITLE CAPTION [MS]    press a dialog button by caption\n"
+      "  resources CLASS             memory, GDI objects, windows, handles, threads of its process\n"
       "  shot FILE.png               screenshot of the display");
   return 2;
 }
@@ -98,6 +100,10 @@ int main(int argc, char** argv) {
     auto bars = ChildrenByClass(main, "msctls_statusbar32");
     if (bars.empty()) return 1;
     for (const auto& t : StatusTexts(bars[0])) std::printf("%s\n", t.c_str());
+  } else if (cmd == "resources") {
+    ResourceFigures f;
+    if (!ReadResources(ProcessOf(main), &f)) return 1;
+    std::printf("%s\n", DescribeResources(f).c_str());
   } else if (cmd == "post" && argc >= 4) {
     return PostCommand(main, std::atoi(argv[3])) ? 0 : 1;
   } else if (cmd == "send" && argc >= 5) {
