@@ -1,10 +1,11 @@
-// Many second starts in a short time against one running drive window, each with a folder of
-// its own: every start hands its folder over and ends, none is lost or taken twice, and the
-// running window keeps answering.
+// Many starts in a short time, each with a folder of its own, for one drive: one process serves
+// the drive, every other start hands its folder over and ends, no folder is lost or opened twice,
+// and the serving window keeps answering.
 #include "tab_window_support.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 namespace {
@@ -12,20 +13,74 @@ namespace {
 using namespace qmt;
 
 constexpr int kStarts = 200;
-constexpr DWORD kSpreadMs = 10000;     // every start is launched within this time
 constexpr DWORD kHangLimitMs = 45000;  // a start still running this long after its launch hangs
 constexpr DWORD kTabsLimitMs = 40000;  // for the handed folders to become tabs, after the starts
 constexpr DWORD kSteadyMs = 2000;      // a tab count unchanged this long is final
 
-struct SecondStart {
-  std::string name;
+struct Start {
+  std::string name;  // the folder's name, which its tab shows
+  std::string folder;
   Process* process = nullptr;
-  DWORD launched = 0;
-  DWORD took = 0;
+  DWORD launched = 0;  // tick of the launch
+  DWORD took = 0;      // from the launch to the end of the process
   DWORD exit_code = 0;
   bool ended = false;
   bool hung = false;
+  bool serves = false;  // this process became the drive's window
 };
+
+std::vector<Start> MakeStarts(Sandbox& box, int count) {
+  std::vector<Start> starts(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "s%03d", i);
+    Start& s = starts[static_cast<size_t>(i)];
+    s.name = name;
+    s.folder = box.MakeDir(std::string("many\\") + name);
+  }
+  return starts;
+}
+
+// Launches the starts evenly spread over `spread_ms` (0: one right after the other) and waits
+// for each to end. A start that owns the drive's window is the serving instance and is not
+// waited for; one still running kHangLimitMs after its launch is killed and marked hung.
+// `each_round` (if any) is called with the number launched so far between the rounds.
+// Returns the ticks from the first launch to the last end.
+DWORD RunStarts(Sandbox& box, std::vector<Start>& starts, DWORD spread_ms,
+                const std::function<void(size_t)>& each_round = nullptr) {
+  const DWORD t0 = GetTickCount();
+  size_t launched = 0, ended = 0;
+  while (ended < starts.size()) {
+    if (each_round) each_round(launched);
+    const DWORD now = GetTickCount();
+    // One launch per round, so that the ends are seen while the launches go on.
+    if (launched < starts.size() && now - t0 >= launched * spread_ms / starts.size()) {
+      Start& s = starts[launched++];
+      s.launched = GetTickCount();
+      s.process = &box.Start(Quoted(s.folder));
+    }
+    HWND window = WaitWindow(kClassZ, "", 0);
+    const DWORD serving = window ? ProcessOf(window) : 0;
+    for (size_t i = 0; i < launched; ++i) {
+      Start& s = starts[i];
+      if (s.ended) continue;
+      if (!s.process->handle || WaitExit(*s.process, 0, &s.exit_code)) {
+        s.ended = true;
+      } else if (serving && s.process->pid == serving) {
+        s.ended = s.serves = true;
+      } else if (GetTickCount() - s.launched > kHangLimitMs) {
+        s.process->Kill();
+        s.ended = s.hung = true;
+      }
+      if (s.ended) {
+        s.took = GetTickCount() - s.launched;
+        ++ended;
+      }
+    }
+    Sleep(5);
+  }
+  return GetTickCount() - t0;
+}
 
 int TabCount(HWND row) {
   DWORD_PTR count = 0;
@@ -35,8 +90,9 @@ int TabCount(HWND row) {
 }
 
 // Waits until the tab row holds at least `wanted` tabs and then keeps its count for kSteadyMs,
-// so that a folder opened twice has had the time to show. The tick when `wanted` was reached.
-DWORD WaitSteadyTabs(HWND row, int wanted, DWORD limit_ms, DWORD* reached) {
+// so that a folder opened twice has had the time to show. Returns the last count; `reached` is
+// the tick when `wanted` was first seen (0: never).
+int WaitSteadyTabs(HWND row, int wanted, DWORD* reached) {
   *reached = 0;
   int last = -1;
   DWORD since = GetTickCount();
@@ -49,8 +105,8 @@ DWORD WaitSteadyTabs(HWND row, int wanted, DWORD limit_ms, DWORD* reached) {
       since = now;
     }
     return n >= wanted && now - since >= kSteadyMs;
-  }, limit_ms);
-  return static_cast<DWORD>(last);
+  }, kTabsLimitMs);
+  return last;
 }
 
 std::string Listed(const std::vector<std::string>& names) {
@@ -60,111 +116,191 @@ std::string Listed(const std::vector<std::string>& names) {
   return out;
 }
 
-TEST(StressStarts, TwoHundredSecondStartsEachOpenTheirFolderOnceAndEnd) {
-  Sandbox box("stress_starts");
-  Prepared prep(box, "");
-  std::vector<SecondStart> starts(kStarts);
-  std::vector<std::string> folders(kStarts);
-  for (int i = 0; i < kStarts; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "s%03d", i);
-    starts[static_cast<size_t>(i)].name = name;
-    folders[static_cast<size_t>(i)] = box.MakeDir(std::string("many\\") + name);
-  }
-  Process& qm = box.Start(Quoted(box.MakeDir("home")));
-  Running r;
-  r.main = WaitWindow(kClassZ, "", kStartLimit);
-  QM_STEP(box, r.main && WaitUntil([&] { return IsWindowVisible(r.main) != 0; }, kStartLimit),
-          "the first instance shows its window");
-  r.row = TabRowOf(r.main);
-  QM_STEP(box, r.row && WaitUntil([&] { return TabCount(r.row) == 1; }, kStepLimit),
-          "the first instance shows its one tab");
-
-  AnswerProbe probe(r.main);
-  const DWORD t0 = GetTickCount();
-  size_t launched = 0, ended = 0;
-  while (ended < starts.size()) {
-    const DWORD now = GetTickCount();
-    while (launched < starts.size() && now - t0 >= launched * kSpreadMs / starts.size()) {
-      SecondStart& s = starts[launched];
-      s.launched = GetTickCount();
-      s.process = &box.Start(Quoted(folders[launched]));
-      ++launched;
-    }
-    for (size_t i = 0; i < launched; ++i) {
-      SecondStart& s = starts[i];
-      if (s.ended) continue;
-      if (!s.process->handle || WaitExit(*s.process, 0, &s.exit_code)) {
-        s.ended = true;
-      } else if (GetTickCount() - s.launched > kHangLimitMs) {
-        s.process->Kill();
-        s.ended = s.hung = true;
-      }
-      if (s.ended) {
-        s.took = GetTickCount() - s.launched;
-        ++ended;
-      }
-    }
-    Sleep(5);
-  }
-  const DWORD starts_done = GetTickCount() - t0;
-  DWORD reached = 0;
-  const int tabs = static_cast<int>(WaitSteadyTabs(r.row, kStarts + 1, kTabsLimitMs, &reached));
-  const DWORD absorbed = (reached ? reached : GetTickCount()) - t0;
-  const DWORD stall = probe.Stop();
-
-  const auto slowest = std::max_element(starts.begin(), starts.end(), [](const auto& a,
-                                                                          const auto& b) {
-    return a.took < b.took;
-  });
-  std::printf("%d second starts launched within %lu ms: all ended after %lu ms, %d tabs after "
-              "%lu ms; slowest start %lu ms (%s); longest the window did not answer %lu ms\n",
-              kStarts, static_cast<unsigned long>(starts[starts.size() - 1].launched - t0),
-              static_cast<unsigned long>(starts_done), tabs,
-              static_cast<unsigned long>(absorbed), static_cast<unsigned long>(slowest->took),
-              slowest->name.c_str(), static_cast<unsigned long>(stall));
-  ::testing::Test::RecordProperty("starts_ended_ms", static_cast<int>(starts_done));
-  ::testing::Test::RecordProperty("absorbed_ms", static_cast<int>(absorbed));
-  ::testing::Test::RecordProperty("slowest_start_ms", static_cast<int>(slowest->took));
-  ::testing::Test::RecordProperty("longest_stall_ms", static_cast<int>(stall));
-
-  std::vector<std::string> not_started, hung, failed;
-  for (const SecondStart& s : starts) {
+// Every handed-over start ended by itself with exit code 0; `servers` of them became the
+// drive's window.
+void ExpectStartsEndedCleanly(const std::vector<Start>& starts, size_t servers) {
+  std::vector<std::string> not_started, hung, failed, serving;
+  for (const Start& s : starts) {
     if (!s.process || !s.process->handle) not_started.push_back(s.name);
     else if (s.hung) hung.push_back(s.name);
+    else if (s.serves) serving.push_back(s.name);
     else if (s.exit_code != 0) failed.push_back(s.name + "=" + std::to_string(s.exit_code));
   }
   EXPECT_TRUE(not_started.empty()) << "could not be started:" << Listed(not_started);
   EXPECT_TRUE(hung.empty()) << "still running after " << kHangLimitMs << " ms, killed:"
                             << Listed(hung) << DescribeDialogs(0);
   EXPECT_TRUE(failed.empty()) << "ended with another exit code than 0:" << Listed(failed);
+  EXPECT_EQ(serving.size(), servers) << "serve the drive themselves:" << Listed(serving);
+}
 
-  // Every folder exactly once, next to the first instance's own tab and nothing else.
+// The tabs (the names they show) hold every start's folder exactly once, `own` (when not empty)
+// once too, and nothing else.
+void ExpectEachFolderOnce(const std::vector<std::string>& tabs, const std::vector<Start>& starts,
+                          const std::string& own) {
   std::map<std::string, int> open;
-  for (const std::string& item : TabItems(r.row).items) ++open[item];
+  for (const std::string& item : tabs) ++open[item];
   std::vector<std::string> missing, twice, extra;
-  for (const SecondStart& s : starts) {
-    const auto it = open.find(s.name);
-    if (it == open.end()) missing.push_back(s.name);
-    else if (it->second > 1) twice.push_back(s.name + " x" + std::to_string(it->second));
-  }
-  for (const auto& [item, count] : open) {
-    const bool wanted = item == "home" || std::any_of(starts.begin(), starts.end(),
-                                                      [&](const auto& s) { return s.name == item; });
-    if (!wanted || (item == "home" && count != 1)) extra.push_back(item);
-  }
+  auto check = [&](const std::string& name) {
+    const auto it = open.find(name);
+    if (it == open.end()) {
+      missing.push_back(name);
+      return;
+    }
+    if (it->second > 1) twice.push_back(name + " x" + std::to_string(it->second));
+    open.erase(it);
+  };
+  if (!own.empty()) check(own);
+  for (const Start& s : starts) check(s.name);
+  for (const auto& [item, count] : open) extra.push_back(item + " x" + std::to_string(count));
   EXPECT_TRUE(missing.empty()) << "lost:" << Listed(missing);
   EXPECT_TRUE(twice.empty()) << "opened more than once:" << Listed(twice);
   EXPECT_TRUE(extra.empty()) << "tabs nobody asked for:" << Listed(extra);
-  EXPECT_EQ(tabs, kStarts + 1);
+}
 
-  // No start became an instance of its own, and the one instance still answers.
-  const std::vector<HWND> windows = TopWindowsOfClass(kClassZ);
-  EXPECT_EQ(windows.size(), 1u) << "windows of the drive";
-  EXPECT_EQ(ProcessOf(r.main), qm.pid);
-  EXPECT_TRUE(Answers(r.main, kStepLimit)) << "the running instance answers";
+// The longest time a handed-over start took, and its name.
+DWORD Slowest(const std::vector<Start>& starts, std::string* name) {
+  DWORD slowest = 0;
+  for (const Start& s : starts) {
+    if (s.serves || s.took < slowest) continue;
+    slowest = s.took;
+    *name = s.name;
+  }
+  return slowest;
+}
+
+// One instance runs; 200 second starts follow within 10 s.
+TEST(StressStarts, TwoHundredSecondStartsHandTheirFoldersToTheRunningWindow) {
+  Sandbox box("stress_starts");
+  Prepared prep(box, "");
+  std::vector<Start> starts = MakeStarts(box, kStarts);
+  Process& qm = box.Start(Quoted(box.MakeDir("home")));
+  HWND main = WaitWindow(kClassZ, "", kStartLimit);
+  QM_STEP(box, main && WaitUntil([&] { return IsWindowVisible(main) != 0; }, kStartLimit),
+          "the first instance shows its window");
+  HWND row = TabRowOf(main);
+  QM_STEP(box, row && WaitUntil([&] { return TabCount(row) == 1; }, kStepLimit),
+          "the first instance shows its one tab");
+
+  AnswerProbe probe(main);
+  const DWORD t0 = GetTickCount();
+  const DWORD ended = RunStarts(box, starts, 10000);
+  DWORD reached = 0;
+  const int tabs = WaitSteadyTabs(row, kStarts + 1, &reached);
+  const DWORD stall = probe.Stop();
+  const DWORD absorbed = (reached ? reached : GetTickCount()) - t0;
+  std::string slowest_name;
+  const DWORD slowest = Slowest(starts, &slowest_name);
+  std::printf("%d second starts launched within %lu ms: all ended after %lu ms, %d tabs after "
+              "%lu ms; slowest start %lu ms (%s); longest the window did not answer %lu ms\n",
+              kStarts, static_cast<unsigned long>(starts.back().launched - t0),
+              static_cast<unsigned long>(ended), tabs, static_cast<unsigned long>(absorbed),
+              static_cast<unsigned long>(slowest), slowest_name.c_str(),
+              static_cast<unsigned long>(stall));
+  ::testing::Test::RecordProperty("starts_ended_ms", static_cast<int>(ended));
+  ::testing::Test::RecordProperty("absorbed_ms", static_cast<int>(absorbed));
+  ::testing::Test::RecordProperty("slowest_start_ms", static_cast<int>(slowest));
+  ::testing::Test::RecordProperty("longest_stall_ms", static_cast<int>(stall));
+
+  ExpectStartsEndedCleanly(starts, 0);
+  ExpectEachFolderOnce(TabItems(row).items, starts, "home");
+  EXPECT_EQ(tabs, kStarts + 1);
+  // No start became a window of its own for the drive, and the instance still answers.
+  EXPECT_EQ(TopWindowsOfClass(kClassZ), std::vector<HWND>{main});
+  EXPECT_EQ(ProcessOf(main), qm.pid);
+  EXPECT_TRUE(Answers(main, kStepLimit)) << "the running instance answers";
   EXPECT_TRUE(DialogsOf(0).empty()) << DescribeDialogs(0);
-  CloseAndExpectCleanEnd(box, qm, r.main);
+  CloseAndExpectCleanEnd(box, qm, main);
+}
+
+// Nothing runs yet; 200 starts are launched one right after the other. The first to take the
+// drive serves it; the others find its name taken before its window exists and wait for it.
+TEST(StressStarts, TwoHundredStartsAtOnceMeetInOneWindow) {
+  Sandbox box("stress_starts_cold");
+  Prepared prep(box, "");
+  std::vector<Start> starts = MakeStarts(box, kStarts);
+  const DWORD t0 = GetTickCount();
+  const DWORD ended = RunStarts(box, starts, 0);
+  HWND main = WaitWindow(kClassZ, "", kStartLimit);
+  HWND row = TabRowOf(main);
+  QM_STEP(box, row != nullptr, "one start serves the drive");
+  DWORD reached = 0;
+  const int tabs = WaitSteadyTabs(row, kStarts, &reached);
+  const DWORD absorbed = (reached ? reached : GetTickCount()) - t0;
+  std::string slowest_name;
+  const DWORD slowest = Slowest(starts, &slowest_name);
+  std::printf("%d starts launched within %lu ms: all but the serving one ended after %lu ms, "
+              "%d tabs after %lu ms; slowest start %lu ms (%s)\n",
+              kStarts, static_cast<unsigned long>(starts.back().launched - t0),
+              static_cast<unsigned long>(ended), tabs, static_cast<unsigned long>(absorbed),
+              static_cast<unsigned long>(slowest), slowest_name.c_str());
+
+  ExpectStartsEndedCleanly(starts, 1);
+  ExpectEachFolderOnce(TabItems(row).items, starts, "");
+  EXPECT_EQ(tabs, kStarts);
+  EXPECT_EQ(TopWindowsOfClass(kClassZ), std::vector<HWND>{main});
+  EXPECT_TRUE(Answers(main, kStepLimit)) << "the serving instance answers";
+  EXPECT_TRUE(DialogsOf(0).empty()) << DescribeDialogs(0);
+  const auto server = std::find_if(starts.begin(), starts.end(),
+                                   [](const Start& s) { return s.serves; });
+  QM_STEP(box, server != starts.end(), "the serving process is one of the starts");
+  CloseAndExpectCleanEnd(box, *server->process, main);
+}
+
+// 60 second starts within 3 s while the running window is closed by the user after the 20th:
+// the window takes the folders handed to it before it began to close and keeps them with its
+// saved tabs; it refuses the others, whose starts then meet in one new window of the drive.
+// The starts come faster than the window's open queue pauses, so the close finds the taken
+// folders still waiting there.
+TEST(StressStarts, StartsDuringACloseMeetInOneNewWindowAndLoseNothing) {
+  Sandbox box("stress_starts_close");
+  Prepared prep(box, "");
+  std::vector<Start> starts = MakeStarts(box, 60);
+  Process& qm = box.Start(Quoted(box.MakeDir("home")));
+  HWND old_main = WaitWindow(kClassZ, "", kStartLimit);
+  QM_STEP(box, old_main && WaitUntil([&] { return IsWindowVisible(old_main) != 0; },
+                                     kStartLimit),
+          "the first instance shows its window");
+  const std::string state = prep.data + "\\qmZ.ini";
+  bool closed = false, old_ended = false;
+  DWORD old_code = 1234;
+  std::vector<std::string> saved;  // the names of the tabs the closed window saved
+  // Read as soon as the first instance has ended, before the new one could save its own.
+  auto each_round = [&](size_t launched) {
+    if (!closed && launched >= 20) closed = PostMessageA(old_main, WM_CLOSE, 0, 0) != 0;
+    if (!closed || old_ended || !WaitExit(qm, 0, &old_code)) return;
+    old_ended = true;
+    const int count = std::atoi(IniValue(state, "Tab", "PathCount").c_str());
+    for (int i = 0; i < count; ++i) {
+      const std::string path = IniValue(state, "Tab", ("Path" + std::to_string(i)).c_str());
+      saved.push_back(path.substr(path.find_last_of('\\') + 1));
+    }
+  };
+  RunStarts(box, starts, 3000, each_round);
+  QM_STEP(box, WaitUntil([&] {
+            each_round(starts.size());
+            return old_ended;
+          }, kStartLimit), "the closed instance ends");
+  EXPECT_EQ(old_code, 0u);
+  HWND main = WaitWindow(kClassZ, "", kStartLimit);
+  HWND row = TabRowOf(main);
+  QM_STEP(box, row != nullptr, "a new window serves the drive");
+  DWORD reached = 0;
+  const int wanted = static_cast<int>(starts.size() + 1 - saved.size());
+  const int tabs = WaitSteadyTabs(row, wanted, &reached);
+  std::printf("the closed window saved %u tabs, the new one shows %d\n",
+              static_cast<unsigned>(saved.size()), tabs);
+
+  ExpectStartsEndedCleanly(starts, 1);
+  std::vector<std::string> everywhere = saved;
+  for (const std::string& item : TabItems(row).items) everywhere.push_back(item);
+  ExpectEachFolderOnce(everywhere, starts, "home");
+  EXPECT_EQ(TopWindowsOfClass(kClassZ), std::vector<HWND>{main}) << "windows of the drive";
+  EXPECT_TRUE(Answers(main, kStepLimit)) << "the new instance answers";
+  EXPECT_TRUE(DialogsOf(0).empty()) << DescribeDialogs(0);
+  const auto server = std::find_if(starts.begin(), starts.end(),
+                                   [](const Start& s) { return s.serves; });
+  QM_STEP(box, server != starts.end(), "the serving process is one of the starts");
+  CloseAndExpectCleanEnd(box, *server->process, main);
 }
 
 }  // namespace
