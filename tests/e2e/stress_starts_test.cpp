@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -157,15 +159,61 @@ void ExpectEachFolderOnce(const std::vector<std::string>& tabs, const std::vecto
   EXPECT_TRUE(extra.empty()) << "tabs nobody asked for:" << Listed(extra);
 }
 
-// The longest time a handed-over start took, and its name.
-DWORD Slowest(const std::vector<Start>& starts, std::string* name) {
-  DWORD slowest = 0;
+// What a burst of starts took, from the first launch (ms).
+struct Figures {
+  DWORD launched = 0;  // the last launch
+  DWORD ended = 0;     // the last handed-over start ended
+  DWORD absorbed = 0;  // every folder a tab (or the limit)
+  DWORD slowest = 0;   // the longest a handed-over start ran
+  std::string slowest_name;
+  DWORD stall = 0;     // the longest the serving window did not answer
+  int tabs = 0;
+};
+
+// Runs the starts, waits for `wanted` steady tabs in the serving window and reports the figures.
+Figures RunAndMeasure(Sandbox& box, std::vector<Start>& starts, DWORD spread_ms, HWND main,
+                      int wanted) {
+  Figures f;
+  std::unique_ptr<AnswerProbe> probe(main ? new AnswerProbe(main) : nullptr);
+  const DWORD t0 = GetTickCount();
+  f.ended = RunStarts(box, starts, spread_ms);
+  f.launched = starts.back().launched - t0;
+  if (!main) main = WaitWindow(kClassZ, "", kStartLimit);
+  HWND row = TabRowOf(main);
+  DWORD reached = 0;
+  if (row) f.tabs = WaitSteadyTabs(row, wanted, &reached);
+  if (probe) f.stall = probe->Stop();
+  f.absorbed = (reached ? reached : GetTickCount()) - t0;
   for (const Start& s : starts) {
-    if (s.serves || s.took < slowest) continue;
-    slowest = s.took;
-    *name = s.name;
+    if (s.serves || s.took < f.slowest) continue;
+    f.slowest = s.took;
+    f.slowest_name = s.name;
   }
-  return slowest;
+  const std::string stall = probe ? std::to_string(f.stall) + " ms" : "not measured";
+  std::printf("%u starts launched within %lu ms: the handed-over ones ended after %lu ms, %d "
+              "tabs after %lu ms; slowest start %lu ms (%s); longest the window did not "
+              "answer: %s\n",
+              static_cast<unsigned>(starts.size()), static_cast<unsigned long>(f.launched),
+              static_cast<unsigned long>(f.ended), f.tabs, static_cast<unsigned long>(f.absorbed),
+              static_cast<unsigned long>(f.slowest), f.slowest_name.c_str(), stall.c_str());
+  ::testing::Test::RecordProperty("starts_ended_ms", static_cast<int>(f.ended));
+  ::testing::Test::RecordProperty("absorbed_ms", static_cast<int>(f.absorbed));
+  ::testing::Test::RecordProperty("slowest_start_ms", static_cast<int>(f.slowest));
+  ::testing::Test::RecordProperty("longest_stall_ms", static_cast<int>(f.stall));
+  return f;
+}
+
+// `main` is the drive's only window, it answers and no message is shown anywhere.
+void ExpectOnlyWindowAnswering(HWND main) {
+  EXPECT_EQ(TopWindowsOfClass(kClassZ), std::vector<HWND>{main}) << "windows of the drive";
+  EXPECT_TRUE(Answers(main, kStepLimit)) << "the serving instance answers";
+  EXPECT_TRUE(DialogsOf(0).empty()) << DescribeDialogs(0);
+}
+
+Process* ServerOf(std::vector<Start>& starts) {
+  for (Start& s : starts)
+    if (s.serves) return s.process;
+  return nullptr;
 }
 
 // One instance runs; 200 second starts follow within 10 s.
@@ -181,34 +229,13 @@ TEST(StressStarts, TwoHundredSecondStartsHandTheirFoldersToTheRunningWindow) {
   QM_STEP(box, row && WaitUntil([&] { return TabCount(row) == 1; }, kStepLimit),
           "the first instance shows its one tab");
 
-  AnswerProbe probe(main);
-  const DWORD t0 = GetTickCount();
-  const DWORD ended = RunStarts(box, starts, 10000);
-  DWORD reached = 0;
-  const int tabs = WaitSteadyTabs(row, kStarts + 1, &reached);
-  const DWORD stall = probe.Stop();
-  const DWORD absorbed = (reached ? reached : GetTickCount()) - t0;
-  std::string slowest_name;
-  const DWORD slowest = Slowest(starts, &slowest_name);
-  std::printf("%d second starts launched within %lu ms: all ended after %lu ms, %d tabs after "
-              "%lu ms; slowest start %lu ms (%s); longest the window did not answer %lu ms\n",
-              kStarts, static_cast<unsigned long>(starts.back().launched - t0),
-              static_cast<unsigned long>(ended), tabs, static_cast<unsigned long>(absorbed),
-              static_cast<unsigned long>(slowest), slowest_name.c_str(),
-              static_cast<unsigned long>(stall));
-  ::testing::Test::RecordProperty("starts_ended_ms", static_cast<int>(ended));
-  ::testing::Test::RecordProperty("absorbed_ms", static_cast<int>(absorbed));
-  ::testing::Test::RecordProperty("slowest_start_ms", static_cast<int>(slowest));
-  ::testing::Test::RecordProperty("longest_stall_ms", static_cast<int>(stall));
-
+  const Figures f = RunAndMeasure(box, starts, 10000, main, kStarts + 1);
   ExpectStartsEndedCleanly(starts, 0);
   ExpectEachFolderOnce(TabItems(row).items, starts, "home");
-  EXPECT_EQ(tabs, kStarts + 1);
-  // No start became a window of its own for the drive, and the instance still answers.
-  EXPECT_EQ(TopWindowsOfClass(kClassZ), std::vector<HWND>{main});
+  EXPECT_EQ(f.tabs, kStarts + 1);
+  // No start became a window of its own for the drive.
+  ExpectOnlyWindowAnswering(main);
   EXPECT_EQ(ProcessOf(main), qm.pid);
-  EXPECT_TRUE(Answers(main, kStepLimit)) << "the running instance answers";
-  EXPECT_TRUE(DialogsOf(0).empty()) << DescribeDialogs(0);
   CloseAndExpectCleanEnd(box, qm, main);
 }
 
@@ -218,32 +245,17 @@ TEST(StressStarts, TwoHundredStartsAtOnceMeetInOneWindow) {
   Sandbox box("stress_starts_cold");
   Prepared prep(box, "");
   std::vector<Start> starts = MakeStarts(box, kStarts);
-  const DWORD t0 = GetTickCount();
-  const DWORD ended = RunStarts(box, starts, 0);
-  HWND main = WaitWindow(kClassZ, "", kStartLimit);
+  const Figures f = RunAndMeasure(box, starts, 0, nullptr, kStarts);
+  HWND main = WaitWindow(kClassZ, "", 0);
   HWND row = TabRowOf(main);
   QM_STEP(box, row != nullptr, "one start serves the drive");
-  DWORD reached = 0;
-  const int tabs = WaitSteadyTabs(row, kStarts, &reached);
-  const DWORD absorbed = (reached ? reached : GetTickCount()) - t0;
-  std::string slowest_name;
-  const DWORD slowest = Slowest(starts, &slowest_name);
-  std::printf("%d starts launched within %lu ms: all but the serving one ended after %lu ms, "
-              "%d tabs after %lu ms; slowest start %lu ms (%s)\n",
-              kStarts, static_cast<unsigned long>(starts.back().launched - t0),
-              static_cast<unsigned long>(ended), tabs, static_cast<unsigned long>(absorbed),
-              static_cast<unsigned long>(slowest), slowest_name.c_str());
-
   ExpectStartsEndedCleanly(starts, 1);
   ExpectEachFolderOnce(TabItems(row).items, starts, "");
-  EXPECT_EQ(tabs, kStarts);
-  EXPECT_EQ(TopWindowsOfClass(kClassZ), std::vector<HWND>{main});
-  EXPECT_TRUE(Answers(main, kStepLimit)) << "the serving instance answers";
-  EXPECT_TRUE(DialogsOf(0).empty()) << DescribeDialogs(0);
-  const auto server = std::find_if(starts.begin(), starts.end(),
-                                   [](const Start& s) { return s.serves; });
-  QM_STEP(box, server != starts.end(), "the serving process is one of the starts");
-  CloseAndExpectCleanEnd(box, *server->process, main);
+  EXPECT_EQ(f.tabs, kStarts);
+  ExpectOnlyWindowAnswering(main);
+  Process* server = ServerOf(starts);
+  QM_STEP(box, server != nullptr, "the serving process is one of the starts");
+  CloseAndExpectCleanEnd(box, *server, main);
 }
 
 // 60 second starts within 3 s while the running window is closed by the user after the 20th:
@@ -294,13 +306,10 @@ TEST(StressStarts, StartsDuringACloseMeetInOneNewWindowAndLoseNothing) {
   std::vector<std::string> everywhere = saved;
   for (const std::string& item : TabItems(row).items) everywhere.push_back(item);
   ExpectEachFolderOnce(everywhere, starts, "home");
-  EXPECT_EQ(TopWindowsOfClass(kClassZ), std::vector<HWND>{main}) << "windows of the drive";
-  EXPECT_TRUE(Answers(main, kStepLimit)) << "the new instance answers";
-  EXPECT_TRUE(DialogsOf(0).empty()) << DescribeDialogs(0);
-  const auto server = std::find_if(starts.begin(), starts.end(),
-                                   [](const Start& s) { return s.serves; });
-  QM_STEP(box, server != starts.end(), "the serving process is one of the starts");
-  CloseAndExpectCleanEnd(box, *server->process, main);
+  ExpectOnlyWindowAnswering(main);
+  Process* server = ServerOf(starts);
+  QM_STEP(box, server != nullptr, "the serving process is one of the starts");
+  CloseAndExpectCleanEnd(box, *server, main);
 }
 
 }  // namespace
