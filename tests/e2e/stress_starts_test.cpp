@@ -4,11 +4,13 @@
 #include "tab_window_support.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -22,65 +24,87 @@ constexpr DWORD kSteadyMs = 2000;      // a tab count unchanged this long is fin
 struct Start {
   std::string name;  // the folder's name, which its tab shows
   std::string folder;
-  Process* process = nullptr;
-  DWORD launched = 0;  // tick of the launch
-  DWORD took = 0;      // from the launch to the end of the process
+  Process process;
+  std::atomic<bool> launched{false};
+  DWORD launch_tick = 0;
+  DWORD took = 0;  // from the launch to the end of the process
   DWORD exit_code = 0;
   bool ended = false;
   bool hung = false;
   bool serves = false;  // this process became the drive's window
 };
 
-std::vector<Start> MakeStarts(Sandbox& box, int count) {
-  std::vector<Start> starts(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
+// The starts of one test. Whatever of them still runs at the end is ended, so that a failed
+// step leaves no process behind.
+struct Starts {
+  std::vector<Start> list;
+  ~Starts() {
+    for (Start& s : list) s.process.Kill();
+  }
+};
+
+void MakeStarts(Sandbox& box, size_t count, Starts* out) {
+  out->list = std::vector<Start>(count);
+  for (size_t i = 0; i < count; ++i) {
     char name[16];
-    std::snprintf(name, sizeof name, "s%03d", i);
-    Start& s = starts[static_cast<size_t>(i)];
+    std::snprintf(name, sizeof name, "s%03u", static_cast<unsigned>(i));
+    Start& s = out->list[i];
     s.name = name;
     s.folder = box.MakeDir(std::string("many\\") + name);
   }
-  return starts;
 }
 
-// Launches the starts evenly spread over `spread_ms` (0: one right after the other) and waits
-// for each to end. A start that owns the drive's window is the serving instance and is not
-// waited for; one still running kHangLimitMs after its launch is killed and marked hung.
-// `each_round` (if any) is called with the number launched so far between the rounds.
-// Returns the ticks from the first launch to the last end.
-DWORD RunStarts(Sandbox& box, std::vector<Start>& starts, DWORD spread_ms,
+// Launches the starts evenly spread over `spread_ms` (0: as fast as they can be launched) and
+// waits for each to end. A launch takes tens of milliseconds under Wine, more on a busy machine,
+// so `launchers` threads share them to keep to the schedule (one thread: as a script starts
+// them one after the other; many at once would also run into the display's limit of clients).
+// A start that owns the drive's window is the serving instance and is not waited for; one
+// still running kHangLimitMs after its launch is killed and marked hung. `each_round` (if any)
+// is called with the number launched so far. Returns the ticks from the first launch to the
+// last end.
+DWORD RunStarts(Sandbox& box, std::vector<Start>& starts, DWORD spread_ms, size_t launchers,
                 const std::function<void(size_t)>& each_round = nullptr) {
+  const size_t kLaunchers = std::max<size_t>(launchers, 1);
+  const size_t n = starts.size();
   const DWORD t0 = GetTickCount();
-  size_t launched = 0, ended = 0;
-  while (ended < starts.size()) {
+  std::vector<std::thread> threads;
+  for (size_t k = 0; k < kLaunchers; ++k) {
+    threads.emplace_back([&, k] {
+      for (size_t i = k; i < n; i += kLaunchers) {
+        const DWORD due = t0 + static_cast<DWORD>(i * spread_ms / n);
+        while (static_cast<LONG>(due - GetTickCount()) > 0) Sleep(1);
+        Start& s = starts[i];
+        s.launch_tick = GetTickCount();
+        StartProcess(box.exe(), Quoted(s.folder), box.program_dir(), &s.process);
+        s.launched = true;
+      }
+    });
+  }
+  size_t ended = 0;
+  while (ended < n) {
+    size_t launched = 0;
+    for (const Start& s : starts) launched += s.launched ? 1 : 0;
     if (each_round) each_round(launched);
-    const DWORD now = GetTickCount();
-    // One launch per round, so that the ends are seen while the launches go on.
-    if (launched < starts.size() && now - t0 >= launched * spread_ms / starts.size()) {
-      Start& s = starts[launched++];
-      s.launched = GetTickCount();
-      s.process = &box.Start(Quoted(s.folder));
-    }
     HWND window = WaitWindow(kClassZ, "", 0);
     const DWORD serving = window ? ProcessOf(window) : 0;
-    for (size_t i = 0; i < launched; ++i) {
-      Start& s = starts[i];
-      if (s.ended) continue;
-      if (!s.process->handle || WaitExit(*s.process, 0, &s.exit_code)) {
+    for (Start& s : starts) {
+      if (s.ended || !s.launched) continue;
+      if (!s.process.handle || WaitExit(s.process, 0, &s.exit_code)) {
         s.ended = true;
-      } else if (serving && s.process->pid == serving) {
+      } else if (serving && s.process.pid == serving) {
         s.ended = s.serves = true;
-      } else if (GetTickCount() - s.launched > kHangLimitMs) {
-        s.process->Kill();
+      } else if (GetTickCount() - s.launch_tick > kHangLimitMs) {
+        s.process.Kill();
         s.ended = s.hung = true;
       }
       if (s.ended) {
-        s.took = GetTickCount() - s.launched;
+        s.took = GetTickCount() - s.launch_tick;
         ++ended;
       }
     }
     Sleep(5);
   }
+  for (std::thread& t : threads) t.join();
   return GetTickCount() - t0;
 }
 
@@ -123,7 +147,7 @@ std::string Listed(const std::vector<std::string>& names) {
 void ExpectStartsEndedCleanly(const std::vector<Start>& starts, size_t servers) {
   std::vector<std::string> not_started, hung, failed, serving;
   for (const Start& s : starts) {
-    if (!s.process || !s.process->handle) not_started.push_back(s.name);
+    if (!s.process.handle) not_started.push_back(s.name);
     else if (s.hung) hung.push_back(s.name);
     else if (s.serves) serving.push_back(s.name);
     else if (s.exit_code != 0) failed.push_back(s.name + "=" + std::to_string(s.exit_code));
@@ -171,13 +195,13 @@ struct Figures {
 };
 
 // Runs the starts, waits for `wanted` steady tabs in the serving window and reports the figures.
-Figures RunAndMeasure(Sandbox& box, std::vector<Start>& starts, DWORD spread_ms, HWND main,
-                      int wanted) {
+Figures RunAndMeasure(Sandbox& box, std::vector<Start>& starts, DWORD spread_ms,
+                      size_t launchers, HWND main, int wanted) {
   Figures f;
   std::unique_ptr<AnswerProbe> probe(main ? new AnswerProbe(main) : nullptr);
   const DWORD t0 = GetTickCount();
-  f.ended = RunStarts(box, starts, spread_ms);
-  f.launched = starts.back().launched - t0;
+  f.ended = RunStarts(box, starts, spread_ms, launchers);
+  for (const Start& s : starts) f.launched = std::max(f.launched, s.launch_tick - t0);
   if (!main) main = WaitWindow(kClassZ, "", kStartLimit);
   HWND row = TabRowOf(main);
   DWORD reached = 0;
@@ -212,7 +236,7 @@ void ExpectOnlyWindowAnswering(HWND main) {
 
 Process* ServerOf(std::vector<Start>& starts) {
   for (Start& s : starts)
-    if (s.serves) return s.process;
+    if (s.serves) return &s.process;
   return nullptr;
 }
 
@@ -220,7 +244,9 @@ Process* ServerOf(std::vector<Start>& starts) {
 TEST(StressStarts, TwoHundredSecondStartsHandTheirFoldersToTheRunningWindow) {
   Sandbox box("stress_starts");
   Prepared prep(box, "");
-  std::vector<Start> starts = MakeStarts(box, kStarts);
+  Starts all;
+  MakeStarts(box, kStarts, &all);
+  std::vector<Start>& starts = all.list;
   Process& qm = box.Start(Quoted(box.MakeDir("home")));
   HWND main = WaitWindow(kClassZ, "", kStartLimit);
   QM_STEP(box, main && WaitUntil([&] { return IsWindowVisible(main) != 0; }, kStartLimit),
@@ -229,7 +255,7 @@ TEST(StressStarts, TwoHundredSecondStartsHandTheirFoldersToTheRunningWindow) {
   QM_STEP(box, row && WaitUntil([&] { return TabCount(row) == 1; }, kStepLimit),
           "the first instance shows its one tab");
 
-  const Figures f = RunAndMeasure(box, starts, 10000, main, kStarts + 1);
+  const Figures f = RunAndMeasure(box, starts, 10000, 4, main, kStarts + 1);
   ExpectStartsEndedCleanly(starts, 0);
   ExpectEachFolderOnce(TabItems(row).items, starts, "home");
   EXPECT_EQ(f.tabs, kStarts + 1);
@@ -244,8 +270,10 @@ TEST(StressStarts, TwoHundredSecondStartsHandTheirFoldersToTheRunningWindow) {
 TEST(StressStarts, TwoHundredStartsAtOnceMeetInOneWindow) {
   Sandbox box("stress_starts_cold");
   Prepared prep(box, "");
-  std::vector<Start> starts = MakeStarts(box, kStarts);
-  const Figures f = RunAndMeasure(box, starts, 0, nullptr, kStarts);
+  Starts all;
+  MakeStarts(box, kStarts, &all);
+  std::vector<Start>& starts = all.list;
+  const Figures f = RunAndMeasure(box, starts, 0, 1, nullptr, kStarts);
   HWND main = WaitWindow(kClassZ, "", 0);
   HWND row = TabRowOf(main);
   QM_STEP(box, row != nullptr, "one start serves the drive");
@@ -266,7 +294,9 @@ TEST(StressStarts, TwoHundredStartsAtOnceMeetInOneWindow) {
 TEST(StressStarts, StartsDuringACloseMeetInOneNewWindowAndLoseNothing) {
   Sandbox box("stress_starts_close");
   Prepared prep(box, "");
-  std::vector<Start> starts = MakeStarts(box, 60);
+  Starts all;
+  MakeStarts(box, 60, &all);
+  std::vector<Start>& starts = all.list;
   Process& qm = box.Start(Quoted(box.MakeDir("home")));
   HWND old_main = WaitWindow(kClassZ, "", kStartLimit);
   QM_STEP(box, old_main && WaitUntil([&] { return IsWindowVisible(old_main) != 0; },
@@ -287,7 +317,7 @@ TEST(StressStarts, StartsDuringACloseMeetInOneNewWindowAndLoseNothing) {
       saved.push_back(path.substr(path.find_last_of('\\') + 1));
     }
   };
-  RunStarts(box, starts, 3000, each_round);
+  RunStarts(box, starts, 3000, 2, each_round);
   QM_STEP(box, WaitUntil([&] {
             each_round(starts.size());
             return old_ended;
