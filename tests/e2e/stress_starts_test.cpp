@@ -34,25 +34,25 @@ struct Start {
   bool serves = false;  // this process became the drive's window
 };
 
-// The starts of one test. Whatever of them still runs at the end is ended, so that a failed
-// step leaves no process behind.
-struct Starts {
-  std::vector<Start> list;
-  ~Starts() {
-    for (Start& s : list) s.process.Kill();
+// One test's program folder (settings for one window per drive) and its starts, one folder
+// each. Whatever of the starts still runs at the end is ended, so that a failed step leaves no
+// process behind.
+struct Burst {
+  Burst(const char* name, size_t count) : box(name), prep(box, ""), starts(count) {
+    for (size_t i = 0; i < count; ++i) {
+      char folder[16];
+      std::snprintf(folder, sizeof folder, "s%03u", static_cast<unsigned>(i));
+      starts[i].name = folder;
+      starts[i].folder = box.MakeDir(std::string("many\\") + folder);
+    }
   }
+  ~Burst() {
+    for (Start& s : starts) s.process.Kill();
+  }
+  Sandbox box;
+  Prepared prep;
+  std::vector<Start> starts;
 };
-
-void MakeStarts(Sandbox& box, size_t count, Starts* out) {
-  out->list = std::vector<Start>(count);
-  for (size_t i = 0; i < count; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "s%03u", static_cast<unsigned>(i));
-    Start& s = out->list[i];
-    s.name = name;
-    s.folder = box.MakeDir(std::string("many\\") + name);
-  }
-}
 
 // Launches the starts evenly spread over `spread_ms` (0: as fast as they can be launched) and
 // waits for each to end. A launch takes tens of milliseconds under Wine, more on a busy machine,
@@ -242,11 +242,9 @@ Process* ServerOf(std::vector<Start>& starts) {
 
 // One instance runs; 200 second starts follow within 10 s.
 TEST(StressStarts, TwoHundredSecondStartsHandTheirFoldersToTheRunningWindow) {
-  Sandbox box("stress_starts");
-  Prepared prep(box, "");
-  Starts all;
-  MakeStarts(box, kStarts, &all);
-  std::vector<Start>& starts = all.list;
+  Burst burst("stress_starts", kStarts);
+  Sandbox& box = burst.box;
+  std::vector<Start>& starts = burst.starts;
   Process& qm = box.Start(Quoted(box.MakeDir("home")));
   HWND main = WaitWindow(kClassZ, "", kStartLimit);
   QM_STEP(box, main && WaitUntil([&] { return IsWindowVisible(main) != 0; }, kStartLimit),
@@ -268,11 +266,9 @@ TEST(StressStarts, TwoHundredSecondStartsHandTheirFoldersToTheRunningWindow) {
 // Nothing runs yet; 200 starts are launched one right after the other. The first to take the
 // drive serves it; the others find its name taken before its window exists and wait for it.
 TEST(StressStarts, TwoHundredStartsAtOnceMeetInOneWindow) {
-  Sandbox box("stress_starts_cold");
-  Prepared prep(box, "");
-  Starts all;
-  MakeStarts(box, kStarts, &all);
-  std::vector<Start>& starts = all.list;
+  Burst burst("stress_starts_cold", kStarts);
+  Sandbox& box = burst.box;
+  std::vector<Start>& starts = burst.starts;
   const Figures f = RunAndMeasure(box, starts, 0, 1, nullptr, kStarts);
   HWND main = WaitWindow(kClassZ, "", 0);
   HWND row = TabRowOf(main);
@@ -292,17 +288,15 @@ TEST(StressStarts, TwoHundredStartsAtOnceMeetInOneWindow) {
 // The starts come faster than the window's open queue pauses, so the close finds the taken
 // folders still waiting there.
 TEST(StressStarts, StartsDuringACloseMeetInOneNewWindowAndLoseNothing) {
-  Sandbox box("stress_starts_close");
-  Prepared prep(box, "");
-  Starts all;
-  MakeStarts(box, 60, &all);
-  std::vector<Start>& starts = all.list;
+  Burst burst("stress_starts_close", 60);
+  Sandbox& box = burst.box;
+  std::vector<Start>& starts = burst.starts;
   Process& qm = box.Start(Quoted(box.MakeDir("home")));
   HWND old_main = WaitWindow(kClassZ, "", kStartLimit);
   QM_STEP(box, old_main && WaitUntil([&] { return IsWindowVisible(old_main) != 0; },
                                      kStartLimit),
           "the first instance shows its window");
-  const std::string state = prep.data + "\\qmZ.ini";
+  const std::string state = burst.prep.data + "\\qmZ.ini";
   bool closed = false, old_ended = false;
   DWORD old_code = 1234;
   std::vector<std::string> saved;  // the names of the tabs the closed window saved
