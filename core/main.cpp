@@ -89,6 +89,7 @@ int Start(HINSTANCE instance, const char* command_line, int show) {
     const int code = app->start_exit_code;
     return Cleanup(std::move(app), true, code);
   }
+  ReleaseStartClaim(*app);
   if (!ShowMainWindow(*app)) {
     // The window goes without the close sequence: a start that showed nothing leaves the drive
     // windows, the placement and the tabs of the previous run as they were saved.

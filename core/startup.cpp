@@ -35,6 +35,27 @@ void WaitForWindowEnd(HWND w) {
   for (int i = 0; i < kClosingInstanceTries && IsWindow(w); ++i) Sleep(kClosingInstancePauseMs);
 }
 
+// The window that serves the instance name, while another start may still be building it. The
+// start that created the mutex owns it until its window exists, so a free mutex without a
+// window means nobody is on the way: then this process takes it (and keeps it until its own
+// window exists) and the answer is null. Null also when the waiting gives up; this process then
+// serves beside whatever holds the name.
+HWND FindServingWindow(AppContext& app) {
+  const char* name = app.instance_name.c_str();
+  for (int i = 0; i < kFindWindowTries; ++i) {
+    if (HWND w = FindWindowA(name, nullptr)) return w;
+    const DWORD waited = WaitForSingleObject(app.mutex.get(), kFindWindowPauseMs);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) continue;
+    // The one who released it may have had its window up just before.
+    if (HWND w = FindWindowA(name, nullptr)) {
+      ReleaseMutex(app.mutex.get());
+      return w;
+    }
+    return nullptr;
+  }
+  return nullptr;
+}
+
 void FinishUpdate(const AppContext& app) {
   const std::string notes = ProgramFile(app, "update.htm");
   if (FileExists(notes))
@@ -153,30 +174,35 @@ bool DecideInstance(AppContext& app, std::string& argument, int show) {
   app.instance_name = InstanceNameFor(app.instance, app.instance_key);
   if (app.instance_name.empty()) return false;
   SetLastError(0);
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, app.instance_name.c_str());
+  // Owned by the start that creates it until its window exists (an existing one is not owned
+  // by this call); see FindServingWindow.
+  HANDLE mutex = CreateMutexA(nullptr, TRUE, app.instance_name.c_str());
   const bool exists = GetLastError() == ERROR_ALREADY_EXISTS;
   app.mutex.Reset(mutex);
   if (!app.mutex.valid()) return false;
   app.owns_mutex = true;
 
-  if (exists || (!union_on && network)) {
-    HWND w = nullptr;
-    if (!union_on && network) {
-      w = FindNetworkInstance(app, app.server_name);
-    } else {
-      for (int i = 0; i < kFindWindowTries && !w; ++i) {
-        w = FindWindowA(app.instance_name.c_str(), nullptr);
-        if (!w) Sleep(kFindWindowPauseMs);
-      }
-    }
-    if (w) {
+  if (!union_on && network) {
+    if (HWND w = FindNetworkInstance(app, app.server_name)) {
       if (HandOver(app, w, command_line_empty, show) != HandOverResult::kRefused) return false;
-      // The instance is on its way out: once its window is gone its work folder is too, and
-      // this process becomes the instance.
       WaitForWindowEnd(w);
+    }
+  } else if (exists) {
+    // A closing instance refuses; once its window is gone (and with it its work folder), the
+    // starts it refused meet again here: one of them serves, the others hand over to it.
+    HWND refused = nullptr;
+    while (HWND w = FindServingWindow(app)) {
+      if (w == refused) break;  // it did not end in time: serve beside it
+      if (HandOver(app, w, command_line_empty, show) != HandOverResult::kRefused) return false;
+      WaitForWindowEnd(w);
+      refused = w;
     }
   }
   return true;
+}
+
+void ReleaseStartClaim(AppContext& app) {
+  if (app.mutex.valid()) ReleaseMutex(app.mutex.get());
 }
 
 HandOverResult HandOver(AppContext& app, HWND w, bool command_line_empty, int show) {

@@ -18,6 +18,9 @@ bool ParseSwitches(AppContext& app, std::string& line);
 // end (handed over, or nothing usable to start in).
 bool DecideInstance(AppContext& app, std::string& argument, int show);
 
+// This instance's window exists and can be found: the starts that wait for it may look again.
+void ReleaseStartClaim(AppContext& app);
+
 enum class HandOverResult {
   kDone,     // W took the request (or was only restored); this process ends
   kFailed,   // a folder could not be passed (reported); this process ends

@@ -681,6 +681,12 @@ void InstallTabSetSaving(AppContext& app) {
       KeepUnopenedTabs(saved, unopened, a.tabs.restored.tabs, a.tabs.lock_marks,
                        panes_wait ? &a.tabs.restored : nullptr, SystemPathOps());
     }
+    // Folders other starts handed over were taken (those starts have ended): a close before
+    // they open keeps them with the tabs instead of dropping them.
+    std::vector<std::string> handed = a.tab_requests;
+    const std::vector<std::string>& queued = a.open_queue.folders();
+    handed.insert(handed.end(), queued.begin(), queued.end());
+    if (!handed.empty()) KeepUnopenedTabs(saved, handed, {}, {}, nullptr, SystemPathOps());
     state->tabs.clear();
     for (const SavedTab& t : saved.tabs) state->tabs.push_back({t.path, t.filter, t.locked});
     state->main_tab = saved.main_tab;

@@ -259,7 +259,9 @@ TEST(Instances, DecideInstanceHandsOverToTheRunningWindow) {
     std::string argument = c.argument;
     EXPECT_EQ(DecideInstance(app, argument, SW_SHOWNORMAL), c.starts) << c.argument;
     EXPECT_EQ(app.mutex.valid(), c.starts) << c.argument;
-    if (c.starts) EXPECT_EQ(app.current_folder, c.current) << c.argument;
+    if (c.starts) {
+      EXPECT_EQ(app.current_folder, c.current) << c.argument;
+    }
     for (const std::string& tab : app.start_list) EXPECT_LE(tab.size(), kMaxPath);
   }
   RemoveDirectoryA(folder.c_str());
@@ -369,6 +371,75 @@ TEST(Instances, SettingsTurnIsNotAskedForWithUnionOrWhileApplyingABroadcast) {
     ASSERT_TRUE(other.CameBack(1000)) << "no wait";
     EXPECT_FALSE(other.held);
   }
+}
+
+// A start that finds the instance's name taken tells a start still building its window (it
+// owns the mutex: wait for the window, then hand over) from a name nobody serves (the mutex is
+// free: serve the folder and hold the mutex until the own window exists).
+TEST(Instances, AStartWaitsForAWindowOnItsWayAndServesANameLeftBehind) {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string folder = std::string(temp) + "qm_core_claim";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string key(1, static_cast<char>(toupper(folder[0])));
+  const std::string name = InstanceNameFor(GetModuleHandleA(nullptr), key);
+  auto mutex_free = [&](HANDLE m) {  // asked from another thread: ownership is per thread
+    bool free = false;
+    std::thread([&] {
+      const DWORD got = WaitForSingleObject(m, 0);
+      free = got == WAIT_OBJECT_0 || got == WAIT_ABANDONED;
+      if (free) ReleaseMutex(m);
+    }).join();
+    return free;
+  };
+
+  // On its way: another thread holds the claim, builds its window after a while and answers.
+  {
+    std::atomic<bool> claimed{false}, done{false};
+    std::vector<std::string> received;
+    std::thread other([&] {
+      ScopedHandle claim(CreateMutexA(nullptr, TRUE, name.c_str()));
+      claimed = true;
+      Sleep(500);
+      FakeInstance building(key, key + ":\\");
+      ReleaseMutex(claim.get());
+      while (!done) Pump(20);
+      received = building.app().open_queue.folders();
+    });
+    while (!claimed) Sleep(5);
+    AppContext app;
+    app.instance = GetModuleHandleA(nullptr);
+    std::string argument = folder;
+    EXPECT_FALSE(DecideInstance(app, argument, SW_SHOWNORMAL)) << "handed over";
+    EXPECT_FALSE(app.mutex.valid());
+    done = true;
+    other.join();
+    EXPECT_EQ(received, std::vector<std::string>{folder});
+  }
+  // Left behind: the name exists, nobody owns it and no window serves it.
+  {
+    ScopedHandle left(CreateMutexA(nullptr, FALSE, name.c_str()));
+    ASSERT_TRUE(left.valid());
+    AppContext app;
+    app.instance = GetModuleHandleA(nullptr);
+    std::string argument = folder;
+    EXPECT_TRUE(DecideInstance(app, argument, SW_SHOWNORMAL)) << "serves the folder itself";
+    EXPECT_TRUE(app.owns_mutex);
+    EXPECT_FALSE(mutex_free(left.get())) << "the claim is held until the window exists";
+    ReleaseStartClaim(app);
+    EXPECT_TRUE(mutex_free(left.get())) << "the claim is let go";
+  }
+  // A new name: the start that creates it holds the claim from the start.
+  {
+    AppContext app;
+    app.instance = GetModuleHandleA(nullptr);
+    std::string argument = folder;
+    ASSERT_TRUE(DecideInstance(app, argument, SW_SHOWNORMAL));
+    EXPECT_FALSE(mutex_free(app.mutex.get()));
+    ReleaseStartClaim(app);
+    EXPECT_TRUE(mutex_free(app.mutex.get()));
+  }
+  RemoveDirectoryA(folder.c_str());
 }
 
 }  // namespace

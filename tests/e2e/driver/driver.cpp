@@ -385,6 +385,41 @@ bool Answers(HWND hwnd, DWORD timeout_ms) {
   return SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeout_ms, &result) != 0;
 }
 
+std::vector<HWND> TopWindowsOfClass(const std::string& cls) {
+  struct Ctx { std::string cls; std::vector<HWND> out; } ctx{cls, {}};
+  EnumWindows([](HWND h, LPARAM lp) __attribute__((stdcall)) -> BOOL {
+    auto* c = reinterpret_cast<Ctx*>(lp);
+    if (ClassOf(h) == c->cls) c->out.push_back(h);
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(&ctx));
+  return ctx.out;
+}
+
+AnswerProbe::AnswerProbe(HWND hwnd, DWORD limit_ms)
+    : hwnd_(hwnd), limit_ms_(limit_ms), thread_([this] { Run(); }) {}
+
+AnswerProbe::~AnswerProbe() { Stop(); }
+
+DWORD AnswerProbe::Stop() {
+  running_ = false;
+  if (thread_.joinable()) thread_.join();
+  return longest_;
+}
+
+void AnswerProbe::Run() {
+  while (running_ && IsWindow(hwnd_)) {
+    const DWORD start = GetTickCount();
+    DWORD_PTR result = 0;
+    // SMTO_NORMAL: a busy thread is waited for, not given up on as hung after 5 s.
+    const bool answered =
+        SendMessageTimeoutA(hwnd_, WM_NULL, 0, 0, SMTO_NORMAL, limit_ms_, &result) != 0;
+    if (!answered && !IsWindow(hwnd_)) break;  // it went away, it did not stall
+    const DWORD waited = answered ? GetTickCount() - start : limit_ms_;
+    if (waited > longest_) longest_ = waited;
+    Sleep(10);
+  }
+}
+
 std::vector<std::string> StatusTexts(HWND status) {
   std::vector<std::string> out;
   RemoteBlock mem(status, kTextSize);

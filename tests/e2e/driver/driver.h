@@ -3,8 +3,10 @@
 // process, the way an automation tool does. Every wait has a time limit.
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qmt {
@@ -79,6 +81,29 @@ bool PressKey(WORD vk);
 HWND FocusOfThread(HWND hwnd);
 // True when the window's thread answers a message within `timeout_ms`.
 bool Answers(HWND hwnd, DWORD timeout_ms);
+// Every top-level window of a class, in Z order (FindWindow names only one of them).
+std::vector<HWND> TopWindowsOfClass(const std::string& cls);
+
+// Asks a window for an answer every few milliseconds on a thread of its own while it lives, and
+// keeps the longest wait: the longest time the window's thread did not answer meanwhile. A
+// window that never answers within `limit_ms` counts as `limit_ms`.
+class AnswerProbe {
+ public:
+  explicit AnswerProbe(HWND hwnd, DWORD limit_ms = 60000);
+  ~AnswerProbe();
+  AnswerProbe(const AnswerProbe&) = delete;
+  AnswerProbe& operator=(const AnswerProbe&) = delete;
+  // Ends the probe; the longest wait in ms.
+  DWORD Stop();
+
+ private:
+  void Run();
+  HWND hwnd_;
+  DWORD limit_ms_;
+  std::atomic<bool> running_{true};
+  std::atomic<DWORD> longest_{0};
+  std::thread thread_;
+};
 std::vector<std::string> StatusTexts(HWND status);
 
 // The format bits (HDF_*) of a list's header item; -1 when they cannot be read.
