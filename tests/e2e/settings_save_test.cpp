@@ -11,10 +11,12 @@
 #include "e2e_support.h"
 #include "e2e_windows.h"
 #include "tab_window_support.h"
+#include "tests/folder_files.h"
 
 namespace {
 
 using namespace qmt;
+using qmtest::FilesIn;
 
 // Every section of an ini file with its lines, as the profile calls read them.
 using IniContents = std::map<std::string, std::string>;
@@ -44,20 +46,6 @@ std::string Show(const IniContents& ini) {
   std::string out;
   for (const auto& [section, lines] : ini) out += "[" + section + "]\n" + lines;
   return out.empty() ? "(no sections)" : out;
-}
-
-// The names of the files in a folder.
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA fd;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &fd);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
-  } while (FindNextFileA(find, &fd));
-  FindClose(find);
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // A settings file of realistic size for a save that takes a while: many associations.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "settings/profile_ini.h"
+#include "tests/folder_files.h"
 
 namespace {
 
@@ -28,17 +29,7 @@ class ProfileSaveTest : public ::testing::Test {
     for (const std::string& name : Files()) DeleteFileA((folder_ + "\\" + name).c_str());
     RemoveDirectoryA(folder_.c_str());
   }
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA fd;
-    HANDLE find = FindFirstFileA((folder_ + "\\*").c_str(), &fd);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-      if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
-    } while (FindNextFileA(find, &fd));
-    FindClose(find);
-    return names;
-  }
+  std::vector<std::string> Files() const { return qmtest::FilesIn(folder_); }
   static std::string Bytes(const std::string& file) {
     HANDLE h = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, 0, nullptr);
