@@ -194,35 +194,48 @@ std::string SmallDrive() {
   return value ? value : "";
 }
 
-// Fills the drive of `folder` up to its last byte; false when it did not run full.
-bool FillDrive(const std::string& folder) {
+// Fills the drive of `folder` up to its last byte, then gives `leave` bytes back; false when it
+// did not run full.
+bool FillDrive(const std::string& folder, DWORD leave) {
   HANDLE f = CreateFileA((folder + "\\filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          0, nullptr);
   if (f == INVALID_HANDLE_VALUE) return false;
   std::string chunk(65536, 'f');
   bool full = false;
+  DWORD written = 0;
   for (size_t size : {size_t{65536}, size_t{4096}, size_t{1}}) {
     for (int i = 0; i < 100000; ++i) {
       DWORD done = 0;
-      if (!WriteFile(f, chunk.data(), static_cast<DWORD>(size), &done, nullptr) || done < size) {
-        full = GetLastError() == ERROR_DISK_FULL || done < size;
+      const bool ok = WriteFile(f, chunk.data(), static_cast<DWORD>(size), &done, nullptr);
+      written += done;
+      if (!ok || done < size) {
+        full = true;
         break;
       }
     }
+  }
+  if (full && leave) {
+    SetFilePointer(f, static_cast<LONG>(written - std::min(leave, written)), nullptr, FILE_BEGIN);
+    full = SetEndOfFile(f) != 0;
   }
   CloseHandle(f);
   return full;
 }
 
-// A save at exit onto a drive with no space left fails: the settings file and the window state
-// file stay exactly as the previous save wrote them, the program says that it could not save,
-// and no copy is left behind.
-TEST(SettingsSave, AFullDriveKeepsThePreviousFilesWholeAndReportsTheFailedSave) {
+// A save at exit onto a drive that runs out of space fails: the settings file and the window
+// state file stay exactly as the previous save wrote them, the program says that it could not
+// save, and no copy is left behind. With no space at all the copy cannot be made; with one
+// block left it can, but the rewritten window state outgrows it, and the profile write reports
+// success for the cut file.
+class SettingsSaveFullDrive : public ::testing::TestWithParam<DWORD> {};
+
+TEST_P(SettingsSaveFullDrive, KeepsThePreviousFilesWholeAndReportsTheFailedSave) {
   const std::string drive = SmallDrive();
   ASSERT_FALSE(drive.empty()) << "QM_SMALL_DRIVE is not set: tools/test.sh mounts a small drive "
                                  "for this test and names it there";
   if (drive == "unavailable: not root") GTEST_SKIP() << "mounting the small drive needs root";
   ASSERT_EQ(drive.find("unavailable"), std::string::npos) << drive;
+  const DWORD space_left = GetParam();
 
   Sandbox box("settings_full_drive", drive);
   // Folders with long names make the window state of the second run outgrow the first one's.
@@ -252,7 +265,7 @@ TEST(SettingsSave, AFullDriveKeepsThePreviousFilesWholeAndReportsTheFailedSave) 
   QM_STEP(box, WaitUntil([&] { return TabItems(row).items.size() == folders.size(); },
                          kStartLimit),
           "all tabs open: " + Describe(row));
-  ASSERT_TRUE(FillDrive(box.root())) << "the small drive runs full";
+  ASSERT_TRUE(FillDrive(box.root(), space_left)) << "the small drive runs full";
 
   PostMessageA(main, WM_CLOSE, 0, 0);
   std::vector<std::string> reports;
@@ -286,5 +299,7 @@ TEST(SettingsSave, AFullDriveKeepsThePreviousFilesWholeAndReportsTheFailedSave) 
   }
   EXPECT_TRUE(state_reported) << "an error report names the window state file; seen: " << all;
 }
+
+INSTANTIATE_TEST_SUITE_P(SpaceLeft, SettingsSaveFullDrive, ::testing::Values(0, 4096));
 
 }  // namespace
