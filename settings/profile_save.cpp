@@ -164,14 +164,14 @@ bool ProfileSave::CopyComplete() {
 
 bool ProfileSave::Commit() {
   if (committed_) return true;
-  if (!usable_) return Fail(error_);
   FlushProfile(copy_);
-  if (write_failed_) return Fail(error_);
-  if (!written_) {
+  if (!written_ && !write_failed_) {
+    // Nothing to save, which needs no copy either.
     Discard();
     committed_ = true;
     return true;
   }
+  if (!usable_ || write_failed_) return Fail(error_);
   if (GetFileAttributesA(copy_.c_str()) == INVALID_FILE_ATTRIBUTES) {
     // Only removals from a file that did not exist: there is still no file, as there should be.
     if (expected_.empty() && GetFileAttributesA(path_.c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -182,8 +182,15 @@ bool ProfileSave::Commit() {
   }
   if (!CopyComplete()) return Fail(ERROR_WRITE_FAULT);
   if (!MoveFileExA(copy_.c_str(), path_.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return Fail(GetLastError());
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DWORD error = GetLastError();
+    // Systems without the call (the 9x family) replace in two steps; a kill between them leaves
+    // the complete copy beside a missing file rather than a half file.
+    if (error != ERROR_CALL_NOT_IMPLEMENTED) return Fail(error);
+    if (!DeleteFileA(path_.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
+      return Fail(GetLastError());
+    if (!MoveFileA(copy_.c_str(), path_.c_str())) return Fail(GetLastError());
+  }
   committed_ = true;
   // What the profile calls may still hold of the file is of the file before the save.
   FlushProfile(path_);

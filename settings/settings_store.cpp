@@ -200,14 +200,15 @@ bool SaveLocator(AppContext& app) {
 bool LoadSettings(AppContext& app, uint32_t group_mask) {
   const std::string path = SettingsPath(app);
   if (group_mask == 0 && !FileExists(path)) return FirstStartLoad(app);
-  // A load removes keys whose options are off; those removals are a save of their own.
+  // A load removes keys whose options are off; those removals are a save of their own. One that
+  // fails loses nothing that was asked to be kept, so it is not reported.
   ProfileSave save(path);
   const SettingsEnv env = MakeSettingsEnv();
   LoadSettingsGroups(app.settings, save.ini(), env, group_mask);
   if (group_mask == 0 || (group_mask & kGroupTabFont)) ApplyFontFields(app.settings, kTabFont);
   if (group_mask == 0 || (group_mask & kGroupListFont)) ApplyFontFields(app.settings, kListFont);
   if (group_mask == 0) MirrorRuntime(app);
-  CommitSave(app, save);
+  save.Commit();
   return true;
 }
 

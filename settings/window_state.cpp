@@ -135,7 +135,8 @@ WindowRect DefaultWindowRect() {
 int ReadWindowState(AppContext& app) {
   Settings& s = app.settings;
   const std::string path = SettingsFileName(app, 1);
-  // Reading removes the sections of viewers that are gone; those removals are a save of their own.
+  // Reading removes the sections of viewers that are gone; those removals are a save of their own
+  // (not reported when it fails: the sections only stay).
   ProfileSave save(path);
   const WindowRect defaults = DefaultWindowRect();
   WindowStateReadEnv env;
@@ -156,7 +157,7 @@ int ReadWindowState(AppContext& app) {
     };
   }
   const int mode = ReadWindowStateFile(save.ini(), WindowSections(app), env, &s.flag, &s.window);
-  CommitSave(app, save);
+  save.Commit();
   s.window.rect = FitToWorkArea(s.window.rect);
   MergeRestoredTabs(s.window.tabs, env.start_folder_given, &app.start_list);
   return mode;

@@ -257,6 +257,25 @@ TEST_F(ProfileSaveTest, TheNextSaveRemovesCopiesOfKilledSavesOnly) {
   EXPECT_EQ(ReadKey("Config", "TabWait"), "45");
 }
 
+// A file that another program holds open alone cannot be copied: a save that writes fails and
+// says why, one that only reads (a load) is no failure.
+TEST_F(ProfileSaveTest, AFileThatCannotBeCopiedFailsOnlyASaveThatWrites) {
+  Put(path_, kOriginal);
+  for (const bool writes : {false, true}) {
+    HANDLE held = CreateFileA(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    {
+      qm::ProfileSave save(path_);
+      if (writes) EXPECT_FALSE(save.ini().Write("Config", "TabWait", "45"));
+      EXPECT_EQ(save.Commit(), !writes) << "writes " << writes;
+      if (writes) EXPECT_EQ(save.error(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    }
+    CloseHandle(held);
+    EXPECT_EQ(Bytes(path_), kOriginal);
+    EXPECT_EQ(Files(), std::vector<std::string>{"qm.ini"}) << "writes " << writes;
+  }
+}
+
 TEST_F(ProfileSaveTest, ASaveIntoAFolderThatIsGoneFailsAndSaysWhy) {
   qm::ProfileSave save(folder_ + "\\missing\\qm.ini");
   EXPECT_FALSE(save.ini().Write("Config", "TabWait", "45"));
