@@ -8,6 +8,7 @@
 #include "core/scoped_handle.h"
 #include "folderview/portable/path_parts.h"
 #include "settings/profile_ini.h"
+#include "settings/profile_save.h"
 #include "settings/settings_store.h"
 
 namespace qm {
@@ -35,19 +36,22 @@ std::string FirstStoredDriveWindow(AppContext& app) {
 
 void SaveDriveWindows(AppContext& app) {
   if (Remembered(app)) {
-    ProfileIni ini = MainSettingsFile(app);
+    ProfileSave save(SettingsFileName(app, 0));
     if (app.gathered_drive_windows.empty())
-      WriteDriveWindows(ini, {app.instance_root});
+      WriteDriveWindows(save.ini(), {app.instance_root});
     else
-      WriteDriveWindows(ini, app.gathered_drive_windows);
+      WriteDriveWindows(save.ini(), app.gathered_drive_windows);
+    CommitSave(app, save);
   }
   app.gathered_drive_windows.clear();
 }
 
 void ForgetDriveWindow(AppContext& app) {
   if (!Remembered(app)) return;
-  ProfileIni ini = MainSettingsFile(app);
-  WriteDriveWindows(ini, DriveWindowsToRelaunch(ReadDriveWindows(ini), app.instance_root));
+  ProfileSave save(SettingsFileName(app, 0));
+  WriteDriveWindows(save.ini(),
+                    DriveWindowsToRelaunch(ReadDriveWindows(save.ini()), app.instance_root));
+  CommitSave(app, save);
 }
 
 void RelaunchDriveWindows(AppContext& app) {

@@ -12,12 +12,14 @@
 #include "settings/message_box.h"
 #include "settings/portable/settings_paths.h"
 #include "settings/profile_ini.h"
+#include "settings/profile_save.h"
 #include "settings/settings_place_dialog.h"
 
 namespace qm {
 namespace {
 
 constexpr int kLocNotWritable = 108;
+constexpr int kLocSaveFailed = 121;
 constexpr uint32_t kRuntime2TrayHidden = 0x20;
 
 std::string UserName() {
@@ -182,52 +184,62 @@ bool EnsureFolder(AppContext& app, const std::string& path) {
   return false;
 }
 
+bool CommitSave(AppContext& app, ProfileSave& save) {
+  if (save.Commit()) return true;
+  ErrorBox(app, IDS_NOT_WRITABLE, save.path(), kLocSaveFailed, save.error());
+  return false;
+}
+
 bool SaveLocator(AppContext& app) {
-  ProfileIni locator(LocatorFileName(app));
-  return locator.Write("IniDir", "DirPlaceID",
-                       SignedText(static_cast<int32_t>(PlacementOf(app.settings.flag))));
+  ProfileSave save(LocatorFileName(app));
+  save.ini().Write("IniDir", "DirPlaceID",
+                   SignedText(static_cast<int32_t>(PlacementOf(app.settings.flag))));
+  return CommitSave(app, save);
 }
 
 bool LoadSettings(AppContext& app, uint32_t group_mask) {
   const std::string path = SettingsPath(app);
   if (group_mask == 0 && !FileExists(path)) return FirstStartLoad(app);
-  ProfileIni ini(path);
+  // A load removes keys whose options are off; those removals are a save of their own. One that
+  // fails loses nothing that was asked to be kept, so it is not reported.
+  ProfileSave save(path);
   const SettingsEnv env = MakeSettingsEnv();
-  LoadSettingsGroups(app.settings, ini, env, group_mask);
+  LoadSettingsGroups(app.settings, save.ini(), env, group_mask);
   if (group_mask == 0 || (group_mask & kGroupTabFont)) ApplyFontFields(app.settings, kTabFont);
   if (group_mask == 0 || (group_mask & kGroupListFont)) ApplyFontFields(app.settings, kListFont);
   if (group_mask == 0) MirrorRuntime(app);
+  save.Commit();
   return true;
 }
 
 bool SaveSettings(AppContext& app, uint32_t group_mask) {
   const std::string path = SettingsPath(app);
   if (!EnsureFolder(app, path)) return false;
-  ProfileIni ini(path);
-  SaveSettingsGroups(app.settings, ini, MakeSettingsEnv(), group_mask);
+  ProfileSave save(path);
+  SaveSettingsGroups(app.settings, save.ini(), MakeSettingsEnv(), group_mask);
   for (int which : {kTabFont, kListFont}) {
     const uint32_t group = which == kTabFont ? kGroupTabFont : kGroupListFont;
     if (group_mask != 0 && !(group_mask & group)) continue;
     FontFields fields;
-    if (CaptureFontFields(app.settings, which, &fields)) SaveFontFields(fields, which, ini);
+    if (CaptureFontFields(app.settings, which, &fields)) SaveFontFields(fields, which, save.ini());
   }
-  return true;
+  return CommitSave(app, save);
 }
 
 bool SaveTabStyle(AppContext& app) {
   const std::string path = SettingsPath(app);
   if (!EnsureFolder(app, path)) return false;
-  ProfileIni ini(path);
-  SaveTabStyleKey(app.settings, ini);
-  return true;
+  ProfileSave save(path);
+  SaveTabStyleKey(app.settings, save.ini());
+  return CommitSave(app, save);
 }
 
 bool SaveListStyle(AppContext& app) {
   const std::string path = SettingsPath(app);
   if (!EnsureFolder(app, path)) return false;
-  ProfileIni ini(path);
-  SaveListStyleKey(app.settings, ini);
-  return true;
+  ProfileSave save(path);
+  SaveListStyleKey(app.settings, save.ini());
+  return CommitSave(app, save);
 }
 
 bool MoveSettingsFolder(AppContext& app, uint32_t old_placement, uint32_t new_placement, HWND) {

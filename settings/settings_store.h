@@ -12,6 +12,7 @@
 namespace qm {
 
 struct AppContext;
+class ProfileSave;
 
 // Start-up: sets the defaults, finds (or, at the first start, lets the user choose) the settings
 // folder, writes the locator file, then loads everything. False ends the program.
@@ -26,6 +27,9 @@ bool SaveTabStyle(AppContext& app);
 bool SaveListStyle(AppContext& app);
 // Writes [IniDir] DirPlaceID of the locator file from the placement bits of Flag.
 bool SaveLocator(AppContext& app);
+// Ends a save of one file: replaces the file with what the save wrote, or, when that cannot be
+// done, keeps the file as it was and reports string 329 with the file's name (location 121).
+bool CommitSave(AppContext& app, ProfileSave& save);
 
 // Page 0: the settings file; page 1: this window's state file; page n: style page n - 1.
 std::string SettingsFileName(const AppContext& app, int page);

@@ -9,7 +9,7 @@
 #include "folderview/system_code_page.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
-#include "settings/profile_ini.h"
+#include "settings/profile_save.h"
 #include "settings/settings_store.h"
 #include "tabs/panes_window.h"
 #include "tabs/portable/pane_layout.h"
@@ -89,14 +89,15 @@ bool Write(AppContext& app, bool placement_only) {
     else
       TabsFromStartList(app, &s.window);
   }
-  ProfileIni ini(path);
+  ProfileSave save(path);
   WindowStateWriteEnv env;
   env.flag = s.flag;
   env.flag5 = s.flag5;
   env.placement_only = placement_only;
-  WriteWindowStateFile(ini, WindowSections(app), env, s.window);
+  WriteWindowStateFile(save.ini(), WindowSections(app), env, s.window);
+  const bool saved = CommitSave(app, save);
   s.writing_window_state = false;
-  return true;
+  return saved;
 }
 
 }  // namespace
@@ -134,7 +135,9 @@ WindowRect DefaultWindowRect() {
 int ReadWindowState(AppContext& app) {
   Settings& s = app.settings;
   const std::string path = SettingsFileName(app, 1);
-  ProfileIni ini(path);
+  // Reading removes the sections of viewers that are gone; those removals are a save of their own
+  // (not reported when it fails: the sections only stay).
+  ProfileSave save(path);
   const WindowRect defaults = DefaultWindowRect();
   WindowStateReadEnv env;
   env.file_exists = FileExists(path);
@@ -153,7 +156,8 @@ int ReadWindowState(AppContext& app) {
       return QuestionBox(app, IDS_ASK_OPEN_TAB, tab) == kBoxYes;
     };
   }
-  const int mode = ReadWindowStateFile(ini, WindowSections(app), env, &s.flag, &s.window);
+  const int mode = ReadWindowStateFile(save.ini(), WindowSections(app), env, &s.flag, &s.window);
+  save.Commit();
   s.window.rect = FitToWorkArea(s.window.rect);
   MergeRestoredTabs(s.window.tabs, env.start_folder_given, &app.start_list);
   return mode;

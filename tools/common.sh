@@ -103,3 +103,29 @@ qm_gtest_summary() {
   local log=$1/Testing/Temporary/LastTest.log
   [ -f "$log" ] && grep -aE '^(Test:|\[  PASSED  \]|\[  FAILED  \]|[0-9]+ FAILED TEST)' "$log" | sed 's/^/   /'
 }
+
+# A small size-limited drive for the tests of saving onto a full disk: a tmpfs mounted under the
+# build folder (mounting needs root). QM_SMALL_DRIVE names it for the tests, or says why there is
+# none, so that the test fails loudly instead of passing without it.
+QM_SMALL_DRIVE_DIR=$QM_BUILD/small-drive
+
+qm_mount_small_drive() {
+  if [ "$(id -u)" != 0 ]; then
+    export QM_SMALL_DRIVE="unavailable: not root"
+    return 0
+  fi
+  mkdir -p "$QM_SMALL_DRIVE_DIR"
+  mountpoint -q "$QM_SMALL_DRIVE_DIR" && umount "$QM_SMALL_DRIVE_DIR"
+  if mount -t tmpfs -o size=8m,mode=0777 tmpfs "$QM_SMALL_DRIVE_DIR"; then
+    export QM_SMALL_DRIVE=$QM_SMALL_DRIVE_DIR
+  else
+    export QM_SMALL_DRIVE="unavailable: mounting a tmpfs on $QM_SMALL_DRIVE_DIR failed"
+    echo "$QM_SMALL_DRIVE" >&2
+  fi
+}
+
+qm_unmount_small_drive() {
+  if [ "$(id -u)" = 0 ] && mountpoint -q "$QM_SMALL_DRIVE_DIR" 2>/dev/null; then
+    umount "$QM_SMALL_DRIVE_DIR" || umount -l "$QM_SMALL_DRIVE_DIR"
+  fi
+}

@@ -5,13 +5,14 @@
 set -u
 . "$(dirname "$0")/common.sh"
 qm_install_packages || exit 1
-trap qm_cleanup EXIT
+trap 'qm_cleanup; qm_unmount_small_drive' EXIT
 echo "== native build (sanitizers)"
 qm_build_native || exit 1
 echo "== win32 build"
 qm_build_cross || exit 1
 qm_ensure_prefix || exit 1
 qm_ensure_display || exit 1
+qm_mount_small_drive
 status=0
 echo "== native unit tests"
 (cd "$QM_NATIVE_BUILD" && ctest --output-on-failure) || status=1

@@ -48,8 +48,8 @@ void MakeDirs(const std::string& path) {
 
 }  // namespace
 
-Sandbox::Sandbox(const std::string& name) {
-  std::string base = WinPath(Env("QM_TEST_ROOT"));
+Sandbox::Sandbox(const std::string& name, const std::string& under) {
+  std::string base = WinPath(under.empty() ? Env("QM_TEST_ROOT") : under);
   if (base.empty()) {
     char tmp[MAX_PATH];
     GetTempPathA(MAX_PATH, tmp);

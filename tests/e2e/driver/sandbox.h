@@ -11,8 +11,9 @@ namespace qmt {
 
 class Sandbox {
  public:
-  // `name` becomes the folder under QM_TEST_ROOT; any earlier contents are removed.
-  explicit Sandbox(const std::string& name);
+  // `name` becomes the folder under `base` (empty: QM_TEST_ROOT); any earlier contents are
+  // removed.
+  explicit Sandbox(const std::string& name, const std::string& base = "");
   ~Sandbox();
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
