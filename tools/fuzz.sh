@@ -25,8 +25,10 @@ if [ ${#targets[@]} = 0 ]; then
   for f in "$src"/*_fuzz.cpp; do n=$(basename "$f" .cpp); targets+=("${n%_fuzz}"); done
 fi
 
-# One target: the working corpus starts from the tree's seeds plus a long input made of them
-# (past 70,000 bytes), so that long texts are met from the first run on.
+# One target: the working corpus starts from the tree's seeds plus long inputs made of them, so
+# that texts past the program's buffers (600, 4,096 and 70,000 bytes) are met from the first run
+# on: the seeds end to end (many lines, past 70,000 bytes), and the same bytes with the line feeds
+# taken out, cut just past each buffer size, so that the first text a target reads is the long one.
 run_target() {
   local t=$1 work=$build/work/$1 found=$build/findings/$1
   mkdir -p "$work" "$found"
@@ -36,6 +38,13 @@ run_target() {
       cat "$work/long-seed" "$work/long-seed" >"$work/long-seed.2" &&
         mv "$work/long-seed.2" "$work/long-seed"
     done
+    local joined=$build/$t.joined
+    tr -d '\r\n' <"$work/long-seed" >"$joined"
+    while [ -s "$joined" ] && [ "$(stat -c %s "$joined")" -le 70010 ]; do
+      cat "$joined" "$joined" >"$joined.2" && mv "$joined.2" "$joined"
+    done
+    for n in 610 4110 70010; do head -c "$n" "$joined" >"$work/long-line-$n"; done
+    rm -f "$joined"
   fi
   local stamp=$build/$t.start
   touch "$stamp"
@@ -47,8 +56,8 @@ run_target() {
   execs=$(grep -a 'stat::number_of_executed_units' "$build/$t.log" | awk '{print $2}')
   crashes=$(find "$found" -type f -newer "$stamp" | wc -l)
   printf '  %-18s %10s execs  cov %-6s ft %-6s crashes %s%s\n' "$t" "${execs:-?}" \
-    "$(echo "$line" | sed -n 's/.*cov: \([0-9]*\).*/\1/p')" \
-    "$(echo "$line" | sed -n 's/.*ft: \([0-9]*\).*/\1/p')" "$crashes" \
+    "$(echo "$joined" | sed -n 's/.*cov: \([0-9]*\).*/\1/p')" \
+    "$(echo "$joined" | sed -n 's/.*ft: \([0-9]*\).*/\1/p')" "$crashes" \
     "$([ $rc = 0 ] || echo "  FAILED (exit $rc, log $build/$t.log)")"
   return $rc
 }
