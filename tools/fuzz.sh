@@ -56,8 +56,8 @@ run_target() {
   execs=$(grep -a 'stat::number_of_executed_units' "$build/$t.log" | awk '{print $2}')
   crashes=$(find "$found" -type f -newer "$stamp" | wc -l)
   printf '  %-18s %10s execs  cov %-6s ft %-6s crashes %s%s\n' "$t" "${execs:-?}" \
-    "$(echo "$joined" | sed -n 's/.*cov: \([0-9]*\).*/\1/p')" \
-    "$(echo "$joined" | sed -n 's/.*ft: \([0-9]*\).*/\1/p')" "$crashes" \
+    "$(echo "$line" | sed -n 's/.*cov: \([0-9]*\).*/\1/p')" \
+    "$(echo "$line" | sed -n 's/.*ft: \([0-9]*\).*/\1/p')" "$crashes" \
     "$([ $rc = 0 ] || echo "  FAILED (exit $rc, log $build/$t.log)")"
   return $rc
 }
