@@ -9,12 +9,12 @@
 
 namespace {
 
-qm::SettingsEnv Env() {
+qm::SettingsEnv Env(const qm::CodePage& cp) {
   qm::SettingsEnv env;
   env.text = [](int id) { return "text" + std::to_string(id); };
   env.folder_exists = [](const std::string& p) { return p.size() % 3 == 0; };
   env.file_exists = [](const std::string& p) { return p.size() % 2 == 0; };
-  env.is_lead_byte = qm::IsCp932LeadByte;
+  env.is_lead_byte = cp.is_lead_byte;
   return env;
 }
 
@@ -23,7 +23,8 @@ qm::SettingsEnv Env() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qmfuzz::FuzzInput in(data, size);
   const uint32_t mask = 0xFFFFFFFFu;
-  const qm::SettingsEnv env = Env();
+  const qm::CodePage& cp = in.CodePage();
+  const qm::SettingsEnv env = Env(cp);
   const std::string_view text = in.Rest();
   qmtest::MemoryIni ini;
   qmfuzz::ReadIniText(text, ini);
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const int32_t n = qm::ParseNumber(value);
       QM_FUZZ_CHECK(qm::ParseNumber(qm::SignedText(n)) == n);
       QM_FUZZ_CHECK(qm::ParseNumber(qm::UnsignedText(static_cast<uint32_t>(n))) == n);
-      QM_FUZZ_CHECK(qm::FitText(value, qm::kTitleCapacity, qm::IsCp932LeadByte).size() <=
+      QM_FUZZ_CHECK(qm::FitText(value, qm::kTitleCapacity, cp.is_lead_byte).size() <=
                     qm::kTitleCapacity);
     }
   }
