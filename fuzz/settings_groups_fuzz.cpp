@@ -1,6 +1,7 @@
-// The settings file: a fuzz input is ini text ("[Config]", "Flag=...", ...). Every settings group
-// is read from it, written to a second store and read back from there; stored numbers are read
-// leniently.
+// The settings file: a fuzz input is a code page byte and ini text ("[Config]", "Flag=...", ...).
+// Every settings group and the list of drive windows is read from it, written to a second store
+// and read back from there; stored numbers are read leniently.
+#include "core/portable/drive_windows.h"
 #include "folderview/portable/parse_number.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/ini_text.h"
@@ -44,6 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qm::SetSettingsDefaults(again, env);
   qm::LoadOptionWords(again, saved);
   qm::LoadSettingsGroups(again, saved, env, mask);
+
+  // The drive windows of the last run, as stored and as written back.
+  const std::vector<std::string> roots = qm::ReadDriveWindows(ini);
+  qm::WriteDriveWindows(saved, roots);
+  QM_FUZZ_CHECK(qm::ReadDriveWindows(saved) == roots);
 
   // Numbers as every stored value is read; the written form reads back as the same number.
   for (const auto& section : ini.sections) {

@@ -4,6 +4,8 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/ini_text.h"
 #include "settings/portable/window_state_file.h"
+#include "tabs/portable/path_ops_cp.h"
+#include "tabs/portable/tab_state.h"
 
 namespace {
 
@@ -66,6 +68,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       QM_FUZZ_CHECK(joined == value);
     }
   }
+  // The saved filters go to the tabs of their folders, each one once.
+  std::vector<qm::SavedTab> saved;
+  size_t with_filter = 0;
+  for (const qm::TabEntry& tab : state.tabs) {
+    saved.push_back({tab.folder, tab.filter, tab.locked});
+    with_filter += !tab.filter.empty();
+  }
+  const qm::PathOps ops = qm::PathOpsFor(cp);
+  size_t handed = 0;
+  for (const qm::TabEntry& tab : state.tabs) {
+    const std::string filter = qm::TakeSavedFilter(saved, tab.folder, ops);
+    handed += !filter.empty();
+    QM_FUZZ_CHECK(!qm::NewTabFilter(env.flag5, filter, state.filter_mask, tab.filter).empty());
+  }
+  QM_FUZZ_CHECK(handed == with_filter);
+
   std::vector<std::string> start;
   qm::MergeRestoredTabs(state.tabs, env.start_folder_given, &start);
 
