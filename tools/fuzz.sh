@@ -27,25 +27,36 @@ fi
 
 # One target: the working corpus starts from the tree's seeds plus long inputs made of them, so
 # that texts past the program's buffers (600, 4,096 and 70,000 bytes) are met from the first run
-# on: the seeds end to end (many lines, past 70,000 bytes), and the same bytes with the line feeds
-# taken out, cut just past each buffer size, so that the first text a target reads is the long one.
+# on: the seeds end to end (many lines, past 70,000 bytes); the same bytes with the line feeds
+# taken out, cut just past each buffer size, so that the first text a target reads is the long
+# one; and each seed with that long text added to its last line, so that a long value stands
+# where the seed put its last one (in its section, after its key).
+long_seeds() {
+  local t=$1 work=$2 joined=$build/$1.joined seed n
+  ls "$src/corpus/$t"/* >/dev/null 2>&1 || return 0
+  cat "$src/corpus/$t"/* >"$work/long-seed"
+  while [ "$(stat -c %s "$work/long-seed")" -le 71000 ]; do
+    cat "$work/long-seed" "$work/long-seed" >"$work/long-seed.2" &&
+      mv "$work/long-seed.2" "$work/long-seed"
+  done
+  tr -d '\r\n' <"$work/long-seed" >"$joined"
+  while [ -s "$joined" ] && [ "$(stat -c %s "$joined")" -le 70010 ]; do
+    cat "$joined" "$joined" >"$joined.2" && mv "$joined.2" "$joined"
+  done
+  for n in 610 4110 70010; do
+    head -c "$n" "$joined" >"$work/long-line-$n"
+    for seed in "$src/corpus/$t"/*; do
+      { perl -0777 -pe 's/\n\z//' "$seed"; head -c "$n" "$joined"; } \
+        >"$work/long-tail-$(basename "$seed")-$n"
+    done
+  done
+  rm -f "$joined"
+}
+
 run_target() {
   local t=$1 work=$build/work/$1 found=$build/findings/$1
   mkdir -p "$work" "$found"
-  if [ ! -f "$work/long-seed" ] && ls "$src/corpus/$t"/* >/dev/null 2>&1; then
-    cat "$src/corpus/$t"/* >"$work/long-seed"
-    while [ "$(stat -c %s "$work/long-seed")" -le 71000 ]; do
-      cat "$work/long-seed" "$work/long-seed" >"$work/long-seed.2" &&
-        mv "$work/long-seed.2" "$work/long-seed"
-    done
-    local joined=$build/$t.joined
-    tr -d '\r\n' <"$work/long-seed" >"$joined"
-    while [ -s "$joined" ] && [ "$(stat -c %s "$joined")" -le 70010 ]; do
-      cat "$joined" "$joined" >"$joined.2" && mv "$joined.2" "$joined"
-    done
-    for n in 610 4110 70010; do head -c "$n" "$joined" >"$work/long-line-$n"; done
-    rm -f "$joined"
-  fi
+  [ -f "$work/long-seed" ] && ls "$work"/long-tail-* >/dev/null 2>&1 || long_seeds "$t" "$work"
   local stamp=$build/$t.start
   touch "$stamp"
   "$build/bin/$t" -max_total_time="$seconds" -max_len=72000 -timeout=10 -rss_limit_mb=2048 \
