@@ -52,8 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const bool per_tab = options & 8;
   for (const qm::TabEntry& tab : state.tabs) {
-    // A tab written and read back is the same tab.
-    const qm::TabEntry back = qm::ParseTabPath(qm::FormatTabPath(tab, per_tab), cp.is_lead_byte);
+    // A tab written and read back is the same tab. The value has no room to tell an unlocked
+    // tab whose text ends in ">" (a folder with a name no file system allows, or a filter mask
+    // that matches nothing) from a locked one, so those are not compared.
+    const std::string written = qm::FormatTabPath(tab, per_tab);
+    if (!tab.locked && !written.empty() && written.back() == '>') continue;
+    const qm::TabEntry back = qm::ParseTabPath(written, cp.is_lead_byte);
     QM_FUZZ_CHECK(back.locked == tab.locked);
     if (per_tab && !EndsInLeadByte(cp, tab.folder))
       QM_FUZZ_CHECK(back.folder == tab.folder && back.filter == tab.filter);
