@@ -1,6 +1,8 @@
 // Filter texts and the names they are matched against: the first line is the filter text (as
 // typed into the status bar's box), every further line a folder entry name, which is also typed
 // as a tab's own filter.
+#include <algorithm>
+
 #include "folderview/portable/filter_history.h"
 #include "folderview/portable/filter_mask.h"
 #include "folderview/portable/listing_rules.h"
@@ -28,11 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // "*.*" takes every name, whatever it is.
     if (filter.exclude.empty() && filter.include.size() == 1 && filter.include[0].text == "*.*")
       QM_FUZZ_CHECK(accepted);
-    // The matcher against the rules as they read, where the rules' recursion stays shallow.
+    // The matcher against the rules as they read, where the rules' recursion stays shallow
+    // (a call per '*') and their retries cheap.
     const std::string low = qm::Lowered(cp, name);
     for (const auto& mask : filter.include) {
       const bool match = qm::MatchMask(cp, name, mask.text);
-      if (mask.text.size() <= 64)
+      const size_t stars = std::count(mask.text.begin(), mask.text.end(), '*');
+      if (mask.text.size() <= 64 || (stars <= 16 && mask.text.size() * name.size() <= 4000000))
         QM_FUZZ_CHECK(match == qmtest::RuleMatch(low, qm::Lowered(cp, mask.text)));
     }
     QM_FUZZ_CHECK(qm::MatchMask(cp, name, "*"));
