@@ -4,8 +4,9 @@
 # printing per target the executions, the coverage (cov/ft) and the crashes found.
 #   QM_BUILD=/some/dir tools/fuzz.sh [SECONDS] [TARGET ...]
 # QM_FUZZ_JOBS targets run side by side (default 4). New inputs go to the build folder's working
-# corpus, never into the tree; crashes, hangs and out-of-memory inputs are kept in
-# $QM_BUILD/fuzz/findings. Exits non-zero when a target found something.
+# corpus (QM_FUZZ_WORK, default $QM_BUILD/fuzz/work), never into the tree; crashes, hangs and
+# out-of-memory inputs are kept in $QM_BUILD/fuzz/findings. Exits non-zero when a target found
+# something.
 set -u
 . "$(dirname "$0")/common.sh"
 qm_install_packages || exit 1
@@ -14,6 +15,7 @@ shift $(( $# > 0 ? 1 : 0 ))
 jobs=${QM_FUZZ_JOBS:-4}
 build=$QM_BUILD/fuzz
 src=$QM_ROOT/fuzz
+work_root=${QM_FUZZ_WORK:-$build/work}
 
 echo "== fuzz build (clang, libFuzzer)"
 CXX=clang++ cmake -S "$src" -B "$build/bin" -DCMAKE_BUILD_TYPE=Debug >/dev/null &&
@@ -54,7 +56,7 @@ long_seeds() {
 }
 
 run_target() {
-  local t=$1 work=$build/work/$1 found=$build/findings/$1
+  local t=$1 work=$work_root/$1 found=$build/findings/$1
   mkdir -p "$work" "$found"
   [ -f "$work/long-seed" ] && ls "$work"/long-tail-* >/dev/null 2>&1 || long_seeds "$t" "$work"
   local stamp=$build/$t.start
