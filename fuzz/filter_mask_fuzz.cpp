@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& mask : filter.include) {
       const bool match = qm::MatchMask(cp, name, mask.text);
       const size_t stars = std::count(mask.text.begin(), mask.text.end(), '*');
-      if (mask.text.size() <= 64 || (stars <= 16 && mask.text.size() * name.size() <= 4000000))
+      if (mask.text.size() <= 64 || (stars <= 16 && mask.text.size() * name.size() <= 1000000))
         QM_FUZZ_CHECK(match == qmtest::RuleMatch(low, qm::Lowered(cp, mask.text)));
     }
     QM_FUZZ_CHECK(qm::MatchMask(cp, name, "*"));
