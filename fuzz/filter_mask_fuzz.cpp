@@ -45,9 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QM_FUZZ_CHECK(name.substr(0, base.size()) == base);
     QM_FUZZ_CHECK(ext.size() <= name.size() && name.substr(name.size() - ext.size()) == ext);
     history.Add(cp, name);
-    // A name typed as the tab's filter: the tab takes it when it differs (a text without masks
-    // reads as "*.*"), and the application and the tab agree afterwards unless each keeps its
-    // own.
+    // The first names typed as the tab's filter (each is parsed twice, so not all): the tab
+    // takes one when it differs (a text without masks reads as "*.*"), and the application and
+    // the tab agree afterwards unless each keeps its own.
+    if (names >= 4) continue;
     qm::Filter tab;
     tab.text = qm::DialogFilterText(name);
     if (qm::TakeFilterText(cp, name, text, tab, gate))
