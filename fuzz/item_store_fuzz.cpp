@@ -5,6 +5,7 @@
 
 #include "folderview/portable/item_store.h"
 #include "folderview/portable/listing_columns.h"
+#include "folderview/portable/listing_merge.h"
 #include "folderview/portable/text_search.h"
 #include "fuzz/fuzz_input.h"
 #include "tests/portable/folderview/display_texts_fixture.h"
@@ -68,10 +69,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int k = 0; k < (b >> 5); ++k) fresh.emplace_back(in.Line());
         std::vector<qm::FolderEntry> listing;
         for (const std::string& n : fresh) listing.push_back(EntryOf(n, b));
-        const auto result = store.MergeListing(listing, [b](const qm::FolderEntry& e) {
-          return ((e.name.size() + b) & 3) != 0;
-        });
-        QM_FUZZ_CHECK(result.added <= listing.size());
+        if (b & 2) {
+          // As a refresh hands it over: the listing's own buffers, names a row cannot hold left
+          // out there.
+          qm::FolderListing buffered;
+          size_t kept = 0;
+          for (const qm::FolderEntry& e : listing)
+            kept += buffered.Add(e.name, e.size, e.modified, e.attributes);
+          QM_FUZZ_CHECK(buffered.size() == kept);
+          // The kept entries are the added ones, in their order, with their names.
+          const std::span<const qm::FolderEntry> entries = buffered.Entries();
+          size_t k = 0;
+          for (size_t i = 0; i < listing.size() && k < kept; ++i)
+            if (entries[k].name == listing[i].name) ++k;
+          QM_FUZZ_CHECK(k == kept);
+          const qm::MergeOutcome outcome = qm::MergeFolderListing(buffered, b & 4, store);
+          QM_FUZZ_CHECK(outcome.added <= kept);
+        } else {
+          const auto result = store.MergeListing(listing, [b](const qm::FolderEntry& e) {
+            return ((e.name.size() + b) & 3) != 0;
+          });
+          QM_FUZZ_CHECK(result.added <= listing.size());
+        }
         names.clear();
         for (size_t i = 0; i < store.count(); ++i)
           names.emplace_back(store.Name(store.ItemAt(i)));

@@ -18,7 +18,10 @@ echo "== native unit tests"
 (cd "$QM_NATIVE_BUILD" && ctest --output-on-failure) || status=1
 qm_gtest_summary "$QM_NATIVE_BUILD"
 echo "== fuzz targets over their corpus (3 s each)"
-"$QM_ROOT/tools/fuzz.sh" 3 || status=1
+# Over the tree's seeds and the long inputs made of them only: the working corpus of long runs
+# grows to many megabytes, and reading it would take longer than the run itself.
+rm -rf "$QM_BUILD/fuzz/short-work"
+QM_FUZZ_WORK=$QM_BUILD/fuzz/short-work "$QM_ROOT/tools/fuzz.sh" 3 || status=1
 echo "== unit and end-to-end tests under Wine (display $DISPLAY)"
 (cd "$QM_CROSS_BUILD" && ctest --output-on-failure -j2 "$@") || status=1
 qm_gtest_summary "$QM_CROSS_BUILD"

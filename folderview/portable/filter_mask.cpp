@@ -1,5 +1,8 @@
 #include "folderview/portable/filter_mask.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "folderview/portable/text_search.h"
 
 namespace qm {
@@ -8,6 +11,48 @@ namespace {
 
 bool SameByte(char text, char mask) {
   return mask == '?' || mask == text;
+}
+
+// The first place of a piece of mask ('?' for any byte, no '*') in the text, or npos. Short
+// pieces are compared at each start; a long one would cost its length at every start (a piece of
+// 30,000 bytes that nearly matches everywhere in a name of 40,000), so it runs as one pass over
+// the text with a bit per piece position, set while the piece matches up to there.
+size_t FindPiece(std::string_view text, std::string_view piece) {
+  const size_t k = piece.size();
+  if (k > text.size()) return std::string_view::npos;
+  constexpr size_t kShortPiece = 64;
+  if (k <= kShortPiece) {
+    for (size_t start = 0; start + k <= text.size(); ++start) {
+      size_t j = 0;
+      while (j < k && SameByte(text[start + j], piece[j])) ++j;
+      if (j == k) return start;
+    }
+    return std::string_view::npos;
+  }
+  const size_t words = (k + 63) / 64;
+  // accepts[c * words ...]: the positions of the piece that byte c matches.
+  std::vector<uint64_t> accepts(256 * words, 0);
+  for (size_t j = 0; j < k; ++j) {
+    const uint64_t bit = uint64_t{1} << (j % 64);
+    if (piece[j] == '?') {
+      for (size_t c = 0; c < 256; ++c) accepts[c * words + j / 64] |= bit;
+    } else {
+      accepts[static_cast<unsigned char>(piece[j]) * words + j / 64] |= bit;
+    }
+  }
+  const uint64_t last = uint64_t{1} << ((k - 1) % 64);
+  std::vector<uint64_t> state(words, 0);  // bit j: piece[0..j] ends at the current byte
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint64_t* row = &accepts[static_cast<unsigned char>(text[i]) * words];
+    uint64_t carry = 1;  // a match of piece[0] may start at every byte
+    for (size_t w = 0; w < words; ++w) {
+      const uint64_t next_carry = state[w] >> 63;
+      state[w] = ((state[w] << 1) | carry) & row[w];
+      carry = next_carry;
+    }
+    if (state[words - 1] & last) return i + 1 - k;
+  }
+  return std::string_view::npos;
 }
 
 // A mask that begins with '*'. Every step hands the rest of the work on without coming back to
@@ -28,25 +73,17 @@ bool MatchStarred(std::string_view text, std::string_view mask) {
       text = text.substr(0, t);
       mask = mask.substr(0, m);
     }
-    // Beginning and ending with '*': the middle must occur somewhere in the text. At an inner
-    // '*' the rest is decided by the rest of the mask, once: the first start that gets there
-    // is the only one tried.
+    // Beginning and ending with '*': the piece up to the next '*' must occur somewhere in the
+    // text. At an inner '*' the rest is decided by the rest of the mask, once: the first place
+    // of the piece is the only one tried.
     const std::string_view middle = mask.substr(1, mask.size() - 2);
-    size_t inner = std::string_view::npos;  // text position of the inner '*' that was reached
-    size_t j = 0;
-    for (size_t start = 0; start <= text.size() && inner == std::string_view::npos; ++start) {
-      for (j = 0; j < middle.size(); ++j) {
-        if (middle[j] == '*') {
-          inner = start + j;
-          break;
-        }
-        if (start + j >= text.size() || !SameByte(text[start + j], middle[j])) break;
-      }
-      if (j == middle.size()) return true;
-    }
-    if (inner == std::string_view::npos) return false;
-    text = text.substr(inner);
-    mask = mask.substr(1 + j);
+    const size_t star = middle.find('*');
+    const std::string_view piece = middle.substr(0, star);
+    const size_t at = FindPiece(text, piece);
+    if (star == std::string_view::npos) return at != std::string_view::npos;
+    if (at == std::string_view::npos) return false;
+    text = text.substr(at + piece.size());
+    mask = mask.substr(1 + star);
   }
 }
 

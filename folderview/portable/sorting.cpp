@@ -60,22 +60,28 @@ Token FirstToken(std::basic_string_view<Char> text, bool (*is_lead_byte)(unsigne
 
 int Sign64(int64_t v) { return (v > 0) - (v < 0); }
 
+// After equal tokens the comparison goes on with the texts left once the tokens are taken out,
+// and those begin with the texts before the tokens, which just compared equal. Comparing them
+// again and again costs the square of the name's length ("a1a1a1...", 70,000 bytes). A collation
+// that finds two texts equal only when nothing tells them apart gives, for two texts that begin
+// with equal parts, the order of what follows them; so each round compares only the part after
+// the previous token, and the texts are never copied. Sort keys rest on the same property.
 template <class Char, class Compare>
-int CompareNumeric(std::basic_string_view<Char> a0, std::basic_string_view<Char> b0,
+int CompareNumeric(std::basic_string_view<Char> a, std::basic_string_view<Char> b,
                    bool (*is_lead_byte)(unsigned char), Compare compare) {
-  std::basic_string<Char> a(a0), b(b0);
+  size_t origin_a = 0, origin_b = 0;  // where a and b stand in the texts being split
   for (;;) {
-    const Token ta = FirstToken<Char>(a, is_lead_byte);
-    const Token tb = FirstToken<Char>(b, is_lead_byte);
-    const std::basic_string_view<Char> va(a), vb(b);
-    const int prefix = compare(va.substr(0, ta.found ? ta.start : a.size()),
-                               vb.substr(0, tb.found ? tb.start : b.size()));
+    const Token ta = FirstToken<Char>(a, is_lead_byte, origin_a);
+    const Token tb = FirstToken<Char>(b, is_lead_byte, origin_b);
+    const int prefix = compare(a.substr(0, ta.found ? ta.start : a.size()),
+                               b.substr(0, tb.found ? tb.start : b.size()));
     if (prefix != 0) return prefix;
-    if (!ta.found || !tb.found) return compare(va, vb);
+    if (!ta.found || !tb.found) return compare(a, b);
     if (ta.value != tb.value) return Sign64(ta.value - tb.value);
-    // Equal tokens: go on with what is left once the token is taken out.
-    a.erase(ta.start, ta.length);
-    b.erase(tb.start, tb.length);
+    origin_a += ta.start;
+    origin_b += tb.start;
+    a.remove_prefix(ta.start + ta.length);
+    b.remove_prefix(tb.start + tb.length);
   }
 }
 

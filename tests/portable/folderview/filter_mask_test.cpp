@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -234,6 +237,63 @@ TEST(MatchMask, MasksOfManyThousandStarsNeedNoStack) {
   ASSERT_TRUE(qm::ParseFilter(kCp932, stars + "|!" + stars + ".bak", filter, gate));
   EXPECT_TRUE(qm::FilterAccepts(kCp932, "readme", filter, gate));
   EXPECT_FALSE(qm::FilterAccepts(kCp932, "old.bak", filter, gate));
+}
+
+TEST(MatchMask, LongPiecesBetweenStarsAreFoundWithoutRetrying) {
+  // Each start used to compare the whole piece again, so a 30,000-byte piece that almost
+  // matches everywhere in a 40,000-byte name took more than a billion steps.
+  const std::string a30k(30000, 'a'), a40k(40000, 'a');
+  std::string half_q = std::string(15000, 'a') + "?" + std::string(14999, 'a');
+  std::string ab(10000, 'a');
+  for (size_t i = 1; i < ab.size(); i += 2) ab[i] = 'b';
+  const struct { std::string text, mask; bool match; } cases[] = {
+      {a40k, "*" + a30k + "b*", false},
+      {a40k + "b" + "aaaa", "*" + a30k + "b*", true},
+      {a40k + "b", "*" + half_q + "b*", true},
+      {a40k, "*" + half_q + "b*", false},
+      {ab + std::string(19999, 'c'), "*" + ab + "*" + std::string(20000, 'c') + "*", false},
+      {ab + std::string(20000, 'c'), "*" + ab + "*" + std::string(20000, 'c') + "*", true},
+      {a40k + "b", "*" + a30k + "*b", true},
+  };
+  auto run = [&] {
+    for (const auto& c : cases)
+      EXPECT_EQ(qm::MatchLowered(c.text, c.mask), c.match)
+          << c.text.size() << "-byte text, " << c.mask.size() << "-byte mask";
+  };
+  auto done = std::async(std::launch::async, run);
+  EXPECT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+      << "did not finish within 20 s";
+}
+
+TEST(MatchMask, PiecesOfEveryLengthAsTheRulesSay) {
+  // Pieces shorter and longer than 64 bytes, across word boundaries, with '?' in them, against
+  // texts of two letters where near matches abound.
+  std::mt19937 random(11);
+  auto letters = [&](size_t n, bool with_any) {
+    std::string t;
+    for (size_t i = 0; i < n; ++i) {
+      const unsigned r = random() % 16;
+      t += (with_any && r == 0) ? '?' : (r < 9 ? 'a' : 'b');
+    }
+    return t;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = letters(random() % 400, false);
+    std::string mask = "*";
+    const int pieces = 1 + random() % 3;
+    for (int p = 0; p < pieces; ++p) {
+      const size_t length = random() % 4 == 0 ? random() % 8 : 50 + random() % 150;
+      // Half the pieces are cut from the text, so that matches happen.
+      std::string piece = letters(length, true);
+      if (random() % 2 && text.size() > length) {
+        piece = text.substr(random() % (text.size() - length), length);
+        if (length > 0) piece[random() % length] = '?';
+      }
+      mask += piece + ((random() % 3 == 0 && p + 1 == pieces) ? "" : "*");
+    }
+    ASSERT_EQ(qm::MatchLowered(text, mask), qmtest::RuleMatch(text, mask))
+        << '"' << text << "\" against \"" << mask << '"';
+  }
 }
 
 }  // namespace

@@ -69,6 +69,56 @@ TEST(CompareNames, DoubleByteTextsAndLoneLeadBytes) {
   }
 }
 
+// A collation that counts the characters it is handed, to see how often a name is read.
+size_t g_compared = 0;
+int CountedCompare(std::string_view a, std::string_view b) {
+  g_compared += a.size() + b.size();
+  return kFoldedByteCollation.compare(a, b);
+}
+int CountedCompareWide(std::u16string_view a, std::u16string_view b) {
+  g_compared += a.size() + b.size();
+  return kFoldedByteCollation.compare_wide(a, b);
+}
+const qm::Collation kCountedCollation{CountedCompare, kFoldedByteCollation.append_key,
+                                      CountedCompareWide, kFoldedByteCollation.append_key_wide};
+
+std::string Repeated(std::string_view unit, size_t bytes) {
+  std::string text;
+  while (text.size() < bytes) text += unit;
+  return text;
+}
+
+TEST(CompareNames, LongNamesAreReadAFewTimesOnly) {
+  // Thousands of equal tokens: each round used to compare again everything before it, so a name
+  // of 70,000 bytes took billions of steps. The results are those of the rule's rounds.
+  const std::string x = Repeated("x", 35000), bangs = Repeated("!", 35000);
+  const std::string a1 = Repeated("a1", 70000), dbcs = Repeated("\x83\x41" "7", 4200);
+  struct Case { std::string a, b; int want; };
+  const Case cases[] = {
+      {x + bangs, x + bangs + "1", -1},  // the end of the tokens: the whole rests decide
+      {x + bangs + "1", x + bangs, 1},
+      {a1, a1, 0},
+      {a1 + "a2", a1 + "a10", -1},       // the last tokens' values decide
+      {a1 + "b", a1 + "a", 1},           // the text after the last token decides
+      {a1.substr(0, 601) + "0", a1.substr(0, 601) + "1", -1},
+      {dbcs + "2", dbcs + "10", -1},
+      {dbcs + "\x83\x42", dbcs + "\x83\x41", 1},
+  };
+  for (const Case& c : cases) {
+    g_compared = 0;
+    EXPECT_EQ(Sign(CompareNames(c.a, c.b, true, kCountedCollation, qm::IsCp932LeadByte)), c.want)
+        << c.a.size() << " bytes";
+    // Every character goes to a piece once and to the last comparison of the whole rests once.
+    EXPECT_LE(g_compared, 2 * (c.a.size() + c.b.size())) << c.a.size() << " bytes";
+  }
+  const std::u16string wide_a(35000, u'a'), wide_bangs(35000, u'!');
+  g_compared = 0;
+  EXPECT_EQ(Sign(qm::CompareNamesWide(wide_a + wide_bangs + u"2", wide_a + wide_bangs + u"10",
+                                      true, kCountedCollation)),
+            -1);
+  EXPECT_LE(g_compared, 2 * (2 * wide_a.size() + 2 * wide_bangs.size() + 3));
+}
+
 TEST(NarrowFullWidthDigits, OnlyWholeFullWidthDigitsChange) {
   struct Case { const char* in; bool cp932; const char* want; };
   const Case cases[] = {
