@@ -69,7 +69,13 @@ bool EndsWithLine(const std::string& file) {
 }  // namespace
 
 ProfileSave::ProfileSave(std::string path)
-    : path_(std::move(path)), copy_(CopyNameFor(path_)), copy_ini_(copy_) {
+    : path_(std::move(path)), copy_(CopyNameFor(path_)), copy_ini_(copy_) {}
+
+// The copy is made at the first change, so that a save that only reads (most loads) neither
+// copies nor replaces the file.
+void ProfileSave::MakeCopy() {
+  if (copied_) return;
+  copied_ = true;
   RemoveLeftoverCopies(path_);
   // Writes that the profile calls still hold for the file go into it before it is copied.
   FlushProfile(path_);
@@ -93,7 +99,7 @@ ProfileSave::ProfileSave(std::string path)
 }
 
 ProfileSave::~ProfileSave() {
-  if (!committed_) Discard();
+  if (copied_ && !committed_) Discard();
 }
 
 void ProfileSave::Discard() {
@@ -164,6 +170,10 @@ bool ProfileSave::CopyComplete() {
 
 bool ProfileSave::Commit() {
   if (committed_) return true;
+  if (!copied_) {
+    committed_ = true;
+    return true;
+  }
   FlushProfile(copy_);
   if (!written_ && !write_failed_) {
     // Nothing to save, which needs no copy either.
@@ -199,12 +209,13 @@ bool ProfileSave::Commit() {
 
 std::optional<std::string> ProfileSave::Access::Read(const std::string& section,
                                                      const std::string& key) {
-  if (!owner_.usable_) return ProfileIni(owner_.path_).Read(section, key);
+  if (!owner_.copied_ || !owner_.usable_) return ProfileIni(owner_.path_).Read(section, key);
   return owner_.copy_ini_.Read(section, key);
 }
 
 bool ProfileSave::Access::Write(const std::string& section, const std::string& key,
                                 const std::string& value) {
+  owner_.MakeCopy();
   if (!owner_.usable_ || !owner_.copy_ini_.Write(section, key, value)) {
     if (owner_.usable_ && !owner_.write_failed_) owner_.error_ = GetLastError();
     owner_.write_failed_ = true;
@@ -217,6 +228,9 @@ bool ProfileSave::Access::Write(const std::string& section, const std::string& k
 }
 
 bool ProfileSave::Access::Remove(const std::string& section, const std::string& key) {
+  // Taking away a key that is not there changes nothing: no copy, no replaced file.
+  if (!Read(section, key)) return true;
+  owner_.MakeCopy();
   if (!owner_.usable_ || !owner_.copy_ini_.Remove(section, key)) {
     if (owner_.usable_ && !owner_.write_failed_) owner_.error_ = GetLastError();
     owner_.write_failed_ = true;
@@ -229,6 +243,7 @@ bool ProfileSave::Access::Remove(const std::string& section, const std::string& 
 }
 
 bool ProfileSave::Access::RemoveSection(const std::string& section) {
+  owner_.MakeCopy();
   if (!owner_.usable_ || !owner_.copy_ini_.RemoveSection(section)) {
     if (owner_.usable_ && !owner_.write_failed_) owner_.error_ = GetLastError();
     owner_.write_failed_ = true;
@@ -242,7 +257,7 @@ bool ProfileSave::Access::RemoveSection(const std::string& section) {
 }
 
 std::optional<std::vector<std::string>> ProfileSave::Access::KeyNames(const std::string& section) {
-  if (!owner_.usable_) return ProfileIni(owner_.path_).KeyNames(section);
+  if (!owner_.copied_ || !owner_.usable_) return ProfileIni(owner_.path_).KeyNames(section);
   return owner_.copy_ini_.KeyNames(section);
 }
 

@@ -57,6 +57,7 @@ class ProfileSave {
     ProfileSave& owner_;
   };
 
+  void MakeCopy();
   bool Fail(DWORD error);
   void Discard();
   // Every section and key name of the file as the profile calls read it from disk.
@@ -66,6 +67,7 @@ class ProfileSave {
   std::string path_, copy_;
   ProfileIni copy_ini_;
   Access access_{*this};
+  bool copied_ = false;     // the first change asked for the copy
   bool usable_ = false;     // the copy was made (or there was no file to copy)
   bool committed_ = false;
   bool written_ = false;    // a write or removal went to the copy

@@ -177,6 +177,9 @@ TEST_F(ProfileSaveTest, ASaveThatWritesNothingLeavesTheFileInPlace) {
   {
     qm::ProfileSave save(path_);
     EXPECT_EQ(save.ini().Read("Drives", "Drive0"), "Z:\\");
+    // A load takes away the keys of options that are off; most of them are not there.
+    EXPECT_TRUE(save.ini().Remove("Config", "NoSuchKey"));
+    EXPECT_EQ(Files(), std::vector<std::string>{"qm.ini"}) << "no copy for a save that reads";
     EXPECT_TRUE(save.Commit());
   }
   EXPECT_EQ(FileId(path_), before) << "the file was not replaced";
