@@ -107,7 +107,7 @@ TEST(PanesWindow, ShadeRollsTheWindowUpAndTheNextShadeGivesItsHeightBack) {
                          kStepLimit), "pulled taller");
   PostCommand(main, CMD_KEY_WINDOW_SHADE);
   QM_STEP(box, WaitUntil([&] { return SameRect(WindowRectOf(main), shaded); }, kStepLimit),
-          "rolled up again: " << Text(WindowRectOf(main)));
+          "rolled up again to " << Text(shaded) << ": " << Text(WindowRectOf(main)));
   PostCommand(main, CMD_KEY_WINDOW_SHADE);
   QM_STEP(box, WaitUntil([&] { return SameRect(WindowRectOf(main), normal); }, kStepLimit),
           "unrolled to " << Text(normal) << ", is " << Text(WindowRectOf(main)));
@@ -270,7 +270,9 @@ TEST(PanesWindow, ChangingTheSplitOrientationRepaintsBothPanesWithTheirCaptions)
     if (!split) {
       // The layout hides the other list before it hides the captions: wait for both.
       QM_STEP(box, WaitUntil([&] {
-        return ShownLists(r.main).size() == 1 && !ChildById(r.main, 1002);
+        return ShownLists(r.main).size() == 1 && !ChildById(r.main, 1002) &&
+               !ChildById(r.main, 1003) && !ChildById(r.main, CMD_PANE_CLOSE_MAIN) &&
+               !ChildById(r.main, CMD_PANE_CLOSE_SUB);
       }, kStepLimit), "one list");
       EXPECT_EQ(ChildById(r.main, 1002), nullptr);
       EXPECT_EQ(ChildById(r.main, 1003), nullptr);
