@@ -110,22 +110,22 @@ qm_gtest_summary() {
 QM_SMALL_DRIVE_DIR=$QM_BUILD/small-drive
 
 qm_mount_small_drive() {
-  if [ "$(id -u)" != 0 ]; then
-    export QM_SMALL_DRIVE="unavailable: not root"
-    return 0
-  fi
+  local as_root=
+  [ "$(id -u)" = 0 ] || as_root="sudo -n"
   mkdir -p "$QM_SMALL_DRIVE_DIR"
-  mountpoint -q "$QM_SMALL_DRIVE_DIR" && umount "$QM_SMALL_DRIVE_DIR"
-  if mount -t tmpfs -o size=8m,mode=0777 tmpfs "$QM_SMALL_DRIVE_DIR"; then
+  mountpoint -q "$QM_SMALL_DRIVE_DIR" && $as_root umount "$QM_SMALL_DRIVE_DIR"
+  if $as_root mount -t tmpfs -o size=8m,mode=0777 tmpfs "$QM_SMALL_DRIVE_DIR"; then
     export QM_SMALL_DRIVE=$QM_SMALL_DRIVE_DIR
   else
-    export QM_SMALL_DRIVE="unavailable: mounting a tmpfs on $QM_SMALL_DRIVE_DIR failed"
+    export QM_SMALL_DRIVE="unavailable: mounting a tmpfs on $QM_SMALL_DRIVE_DIR needs root"
     echo "$QM_SMALL_DRIVE" >&2
   fi
 }
 
 qm_unmount_small_drive() {
-  if [ "$(id -u)" = 0 ] && mountpoint -q "$QM_SMALL_DRIVE_DIR" 2>/dev/null; then
-    umount "$QM_SMALL_DRIVE_DIR" || umount -l "$QM_SMALL_DRIVE_DIR"
+  local as_root=
+  [ "$(id -u)" = 0 ] || as_root="sudo -n"
+  if mountpoint -q "$QM_SMALL_DRIVE_DIR" 2>/dev/null; then
+    $as_root umount "$QM_SMALL_DRIVE_DIR" || $as_root umount -l "$QM_SMALL_DRIVE_DIR"
   fi
 }
