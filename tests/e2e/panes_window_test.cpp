@@ -29,6 +29,20 @@ int HeightOf(const RECT& r) { return r.bottom - r.top; }
 
 bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
 
+// The window's rectangle once it has stayed the same for a while: right after a roll-up the
+// system may still be settling the window's frame.
+RECT SettledRect(HWND w) {
+  RECT last = WindowRectOf(w);
+  int same = 0;
+  for (int i = 0; i < 100 && same < 5; ++i) {
+    Sleep(50);
+    const RECT now = WindowRectOf(w);
+    same = SameRect(now, last) ? same + 1 : 0;
+    last = now;
+  }
+  return last;
+}
+
 std::string Text(const RECT& r) {
   return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
          std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
@@ -100,7 +114,7 @@ TEST(PanesWindow, ShadeRollsTheWindowUpAndTheNextShadeGivesItsHeightBack) {
   PostCommand(main, CMD_KEY_WINDOW_SHADE);
   QM_STEP(box, WaitUntil([&] { return HeightOf(WindowRectOf(main)) < HeightOf(normal); },
                          kStepLimit), "rolled up");
-  const RECT shaded = WindowRectOf(main);
+  const RECT shaded = SettledRect(main);
   SetWindowPos(main, nullptr, 0, 0, shaded.right - shaded.left, HeightOf(shaded) + 40,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   QM_STEP(box, WaitUntil([&] { return HeightOf(WindowRectOf(main)) == HeightOf(shaded) + 40; },
