@@ -66,6 +66,21 @@ bool EndsWithLine(const std::string& file) {
   return ends;
 }
 
+// No whole cluster left on the drive of `file`: a write that just ended there may have been cut.
+bool DriveFull(const std::string& file) {
+  const size_t cut = FindLastChar(SystemCodePage(), file, '\\');
+  if (cut == std::string::npos) return false;
+  const std::string folder = file.substr(0, cut + 1);
+  ULARGE_INTEGER free_to_caller{}, total{}, free_total{};
+  if (!GetDiskFreeSpaceExA(folder.c_str(), &free_to_caller, &total, &free_total)) return false;
+  DWORD sectors = 0, bytes = 0, free_clusters = 0, clusters = 0;
+  ULONGLONG cluster = 4096;
+  if (GetDiskFreeSpaceA(folder.c_str(), &sectors, &bytes, &free_clusters, &clusters) &&
+      sectors && bytes)
+    cluster = static_cast<ULONGLONG>(sectors) * bytes;
+  return free_to_caller.QuadPart < cluster;
+}
+
 }  // namespace
 
 ProfileSave::ProfileSave(std::string path)
@@ -95,7 +110,6 @@ void ProfileSave::MakeCopy() {
     error_ = GetLastError();
     DeleteFileA(copy_.c_str());
   }
-  if (usable_) expected_ = NamesOnDisk(copy_);
 }
 
 ProfileSave::~ProfileSave() {
@@ -158,14 +172,17 @@ std::set<ProfileSave::Name> ProfileSave::NamesOnDisk(const std::string& file) co
   return names;
 }
 
-// The copy as the disk holds it has every section and key that the file had and the save wrote,
-// except those the save removed, and its last line is whole. A write cut short by a full drive
-// loses the end of the file, so this is what tells it.
+// The copy as the disk holds it has every section and key that the save wrote, except those it
+// removed, its last line is whole, and the drive did not run full while it was written. A drive
+// that runs full cuts the end of the file while the profile write still reports success; the
+// keys the file had before are not counted one by one, because the profile calls do not read
+// every damaged file back with the same names they wrote it with.
 bool ProfileSave::CopyComplete() {
   const std::set<Name> on_disk = NamesOnDisk(copy_);
   for (const Name& name : expected_)
     if (!on_disk.count(name)) return false;
-  return !must_end_line_ || EndsWithLine(copy_);
+  if (must_end_line_ && !EndsWithLine(copy_)) return false;
+  return !DriveFull(copy_);
 }
 
 bool ProfileSave::Commit() {
