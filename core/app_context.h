@@ -9,6 +9,7 @@
 
 #include "core/portable/open_queue.h"
 #include "core/scoped_handle.h"
+#include "fileops/transfer_state.h"
 #include "settings/settings.h"
 #include "shell/shell_calls.h"
 #include "tabs/change_monitor.h"
@@ -80,6 +81,9 @@ struct AppContext {
 
   // tabs/: the tab set and the main window's children that show it.
   TabWindowState tabs;
+
+  // fileops/: the copy, move and delete jobs.
+  TransferState transfers;
 
   // shell/: the help viewer, the browser and the network dialogs.
   ShellCalls shell;

@@ -81,6 +81,21 @@ bool DriveFull(const std::string& file) {
   return free_to_caller.QuadPart < cluster;
 }
 
+// Another instance reading the file at this moment (a start, a settings broadcast) holds it
+// open without sharing deletion, and the replace is refused for that moment only: it is tried
+// again for up to two seconds before the save counts as failed.
+bool ReplaceWithCopy(const std::string& copy, const std::string& path) {
+  constexpr int kTries = 200;
+  for (int i = 0;; ++i) {
+    if (MoveFileExA(copy.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || i + 1 >= kTries)
+      return false;
+    Sleep(10);
+  }
+}
+
 }  // namespace
 
 ProfileSave::ProfileSave(std::string path)
@@ -208,8 +223,7 @@ bool ProfileSave::Commit() {
     return Fail(ERROR_WRITE_FAULT);
   }
   if (!CopyComplete()) return Fail(ERROR_WRITE_FAULT);
-  if (!MoveFileExA(copy_.c_str(), path_.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!ReplaceWithCopy(copy_, path_)) {
     DWORD error = GetLastError();
     // Systems without the call (the 9x family) replace in two steps; a kill between them leaves
     // the complete copy beside a missing file rather than a half file.
