@@ -6,3 +6,8 @@
 #include "resources/ids_tabs.h"
 #include "resources/ids_commands.h"
 #include "resources/ids_shell.h"
+#include "resources/ids_fileops_engine.h"
+#include "resources/ids_fileops_jobs.h"
+#include "resources/ids_fileops_delete.h"
+#include "resources/ids_fileops_clipboard.h"
+#include "resources/ids_shell_menu.h"
