@@ -288,3 +288,29 @@ TEST_F(ProfileSaveTest, ASaveIntoAFolderThatIsGoneFailsAndSaysWhy) {
 }
 
 }  // namespace
+
+DWORD WINAPI CloseAfterAMoment(void* handle) {
+  Sleep(300);
+  CloseHandle(static_cast<HANDLE>(handle));
+  return 0;
+}
+
+// Another instance reading the file holds it open for a moment without sharing its deletion;
+// the save must wait for that moment instead of failing with "access denied".
+TEST_F(ProfileSaveTest, AReaderHoldingTheFileForAMomentDoesNotFailTheSave) {
+  Put(path_, kOriginal);
+  HANDLE reader = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  HANDLE closer = CreateThread(nullptr, 0, CloseAfterAMoment, reader, 0, nullptr);
+  ASSERT_NE(closer, nullptr);
+  {
+    qm::ProfileSave save(path_);
+    ASSERT_TRUE(save.ini().Write("Config", "TabWait", "45"));
+    EXPECT_TRUE(save.Commit()) << save.error();
+  }
+  WaitForSingleObject(closer, INFINITE);
+  CloseHandle(closer);
+  EXPECT_EQ(ReadKey("Config", "TabWait"), "45");
+  EXPECT_EQ(Files(), std::vector<std::string>{"qm.ini"});
+}
