@@ -10,24 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "driver/file_clipboard.h"
-#include "e2e_support.h"
-#include "e2e_windows.h"
 #include "fault_drives.h"
 #include "tests/folder_files.h"
+#include "transfer_support.h"
 
 namespace {
 
 using namespace qmt;
 using qmtest::FilesIn;
-
-constexpr unsigned kFlagCustomRoute = 0x40;
-constexpr unsigned kPaste = 32778;
-
-std::string Bytes(const Sandbox& box, const std::string& path) {
-  std::string bytes;
-  return box.ReadFile(path, &bytes) ? bytes : "(none)";
-}
 
 // A text of `size` bytes that differs for every `seed`, so that a file cut short or swapped with
 // another one is seen.
@@ -37,41 +27,6 @@ std::string Content(const std::string& seed, size_t size) {
   for (size_t i = 0; text.size() < size; ++i) text += seed + ":" + std::to_string(i) + "\n";
   text.resize(size);
   return text;
-}
-
-// The settings of a drive window whose copies and moves go through the program's engine.
-std::string PrepareEngineWindow(Sandbox& box) {
-  return PrepareDriveWindow(box, "Flag=" + std::to_string(kFlagDefault | kFlagCustomRoute) + "\r\n");
-}
-
-// An error box of the engine whose title ends with the location code; null when none comes.
-HWND WaitErrorAt(int location, DWORD timeout_ms) {
-  const std::string tail = Ansi("：") + std::to_string(location);
-  const std::string head = Ansi("エラー:");
-  HWND found = nullptr;
-  WaitUntil([&] {
-    for (HWND w : TopWindowsOfClass("#32770")) {
-      const std::string title = WindowTitle(w);
-      if (IsWindowVisible(w) && title.rfind(head, 0) == 0 && title.size() > tail.size() &&
-          title.compare(title.size() - tail.size(), tail.size(), tail) == 0) {
-        found = w;
-        return true;
-      }
-    }
-    return false;
-  }, timeout_ms);
-  return found;
-}
-
-std::string AllTexts(HWND dialog) {
-  std::string all;
-  for (const std::string& t : DialogTexts(dialog)) all += t + "\n";
-  return all;
-}
-
-// Pastes the files into the folder the window shows, as a copy or as a move.
-bool Paste(HWND main, const std::vector<std::string>& files, DWORD effect) {
-  return PutFilesOnClipboard(files, effect) && PostCommand(main, kPaste);
 }
 
 // Removes the drive's filler when the test ends, so that later tests find the drive empty.
@@ -107,7 +62,7 @@ TEST(TransferFaults, ACopyOntoAFullDriveReportsTheErrorAndKeepsSourceAndOldTarge
   };
   for (const Case& c : {Case{"new.bin", false, 116}, Case{"old.bin", true, 118}}) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(Paste(main, {source + "\\" + c.name}, kEffectCopied));
+    ASSERT_TRUE(PasteFiles(main, {source + "\\" + c.name}, kEffectCopied));
     if (c.conflict) {
       HWND question = WaitDialog(Ansi("ファイルの上書きの確認"), kStepLimit);
       QM_STEP(box, question != nullptr, "the overwrite question comes");
@@ -115,16 +70,16 @@ TEST(TransferFaults, ACopyOntoAFullDriveReportsTheErrorAndKeepsSourceAndOldTarge
     }
     HWND error = WaitErrorAt(c.location, kStepLimit);
     QM_STEP(box, error != nullptr, "the engine reports the failed copy with its location code");
-    EXPECT_NE(AllTexts(error).find(Ansi("のコピーに失敗しました。")), std::string::npos)
-        << AllTexts(error);
+    EXPECT_NE(AllDialogTexts(error).find(Ansi("のコピーに失敗しました。")), std::string::npos)
+        << AllDialogTexts(error);
     EXPECT_EQ(WindowTitle(error), Ansi("エラー:112：") + std::to_string(c.location))
         << "the system's code for a full disk";
     PostMessageA(error, WM_CLOSE, 0, 0);
     QM_STEP(box, WaitGone(error, kStepLimit), "the error box closes");
   }
-  EXPECT_EQ(Bytes(box, source + "\\new.bin"), big);
-  EXPECT_EQ(Bytes(box, source + "\\old.bin"), big);
-  EXPECT_EQ(Bytes(target_box, target + "\\old.bin"), "the old target");
+  EXPECT_EQ(FileBytes(box, source + "\\new.bin"), big);
+  EXPECT_EQ(FileBytes(box, source + "\\old.bin"), big);
+  EXPECT_EQ(FileBytes(target_box, target + "\\old.bin"), "the old target");
   WaitUntil([&] { return FilesIn(target).size() == 2; }, kStepLimit);
   EXPECT_EQ(FilesIn(target), (std::vector<std::string>{"filler", "old.bin"}))
       << "no new file and no temporary file is left";
@@ -145,13 +100,13 @@ TEST(TransferFaults, AReadOnlyTargetChangesNothing) {
   HWND main = StartShowing(box, Quoted(target));
   QM_STEP(box, main != nullptr, "the window shows the read-only folder");
 
-  ASSERT_TRUE(Paste(main, {source + "\\fresh.txt"}, kEffectCopied));
+  ASSERT_TRUE(PasteFiles(main, {source + "\\fresh.txt"}, kEffectCopied));
   HWND error = WaitErrorAt(116, kStepLimit);
   QM_STEP(box, error != nullptr, "a new file is refused with the copy message");
   PostMessageA(error, WM_CLOSE, 0, 0);
   QM_STEP(box, WaitGone(error, kStepLimit), "the error box closes");
 
-  ASSERT_TRUE(Paste(main, {source + "\\old.txt"}, kEffectCopied));
+  ASSERT_TRUE(PasteFiles(main, {source + "\\old.txt"}, kEffectCopied));
   HWND question = WaitDialog(Ansi("ファイルの上書きの確認"), kStepLimit);
   QM_STEP(box, question != nullptr, "the overwrite question comes");
   PressButton(question, Ansi("はい(&Y)"));
@@ -161,14 +116,14 @@ TEST(TransferFaults, AReadOnlyTargetChangesNothing) {
   QM_STEP(box, WaitGone(error, kStepLimit), "the error box closes");
 
   // A cut that cannot arrive leaves its source where it was.
-  ASSERT_TRUE(Paste(main, {source + "\\fresh.txt"}, kEffectCut));
+  ASSERT_TRUE(PasteFiles(main, {source + "\\fresh.txt"}, kEffectCut));
   error = WaitErrorAt(119, kStepLimit);
   QM_STEP(box, error != nullptr, "the move is refused with the move message");
   PostMessageA(error, WM_CLOSE, 0, 0);
   EXPECT_EQ(FilesIn(target), std::vector<std::string>{"old.txt"});
-  EXPECT_EQ(Bytes(box, target + "\\old.txt"), "old");
-  EXPECT_EQ(Bytes(box, source + "\\fresh.txt"), "fresh");
-  EXPECT_EQ(Bytes(box, source + "\\old.txt"), "new contents");
+  EXPECT_EQ(FileBytes(box, target + "\\old.txt"), "old");
+  EXPECT_EQ(FileBytes(box, source + "\\fresh.txt"), "fresh");
+  EXPECT_EQ(FileBytes(box, source + "\\old.txt"), "new contents");
 }
 
 // Killing the program in the middle of a move of 1,000 files between two drives: every file is
@@ -196,7 +151,7 @@ TEST(TransferFaults, AKillDuringAMoveBetweenDrivesLosesNoFile) {
   HWND main = WaitWindow(window_class, "", kStartLimit);
   QM_STEP(box, main && WaitUntil([&] { return IsWindowVisible(main) != 0; }, kStartLimit),
           "the window of the other drive shows the target");
-  ASSERT_TRUE(Paste(main, paths, kEffectCut));
+  ASSERT_TRUE(PasteFiles(main, paths, kEffectCut));
   QM_STEP(box, WaitUntil([&] { return FilesIn(target).size() >= 100; }, 60000),
           "the move is under way");
   qm.Kill();
@@ -205,8 +160,8 @@ TEST(TransferFaults, AKillDuringAMoveBetweenDrivesLosesNoFile) {
   const std::vector<std::string> arrived = FilesIn(target);
   int at_source = 0, at_target = 0, both = 0;
   for (int i = 0; i < kFiles; ++i) {
-    const std::string from = Bytes(box, source + "\\" + names[i]);
-    const std::string to = Bytes(other, target + "\\" + names[i]);
+    const std::string from = FileBytes(box, source + "\\" + names[i]);
+    const std::string to = FileBytes(other, target + "\\" + names[i]);
     const bool whole_at_source = from == contents[i], whole_at_target = to == contents[i];
     EXPECT_TRUE(whole_at_source || whole_at_target) << names[i] << " is lost";
     EXPECT_TRUE(to == "(none)" || whole_at_target) << names[i] << " is cut short at the target";
@@ -240,7 +195,7 @@ TEST(TransferFaults, ACancelDuringTheGatheringCopiesNothing) {
   PrepareEngineWindow(box);
   HWND main = StartShowing(box, Quoted(target));
   QM_STEP(box, main != nullptr, "the window shows the target");
-  ASSERT_TRUE(Paste(main, {source}, kEffectCopied));
+  ASSERT_TRUE(PasteFiles(main, {source}, kEffectCopied));
   const std::string preparing = Ansi("コピーの準備中...");
   HWND progress = nullptr;
   WaitUntil([&] { return (progress = FindWindowA("#32770", preparing.c_str())) != nullptr; },
