@@ -46,6 +46,8 @@ void TakeWord(AppContext& app, BroadcastWord word, uint32_t& field, uint32_t new
   ApplyListRedo(app, RedoOfChange(word, old_value, new_value), word, old_value, new_value);
 }
 
+}  // namespace
+
 // Tabs inside a folder that is going away close, the current one last so that the tab that
 // becomes current is one that stays.
 void CloseTabsUnder(AppContext& app, const std::string& folder) {
@@ -60,8 +62,6 @@ void CloseTabsUnder(AppContext& app, const std::string& folder) {
   if (current >= 0 && IsAtOrUnder(cp, set.at(static_cast<size_t>(current)).path, folder))
     CloseTab(app, current, true);
 }
-
-}  // namespace
 
 uint32_t MergeReceivedFlag(uint32_t own, uint32_t received) {
   return (own & kFlagRuntimeBits) | (received & ~kFlagRuntimeBits);

@@ -4,6 +4,8 @@
 // filters, the settings folder).
 #include <windows.h>
 
+#include <string>
+
 #include "core/app_context.h"
 
 namespace qm {
@@ -22,6 +24,9 @@ void OnSetFlag3(AppContext& app, LPARAM value);
 void OnSetFlag4(AppContext& app, LPARAM value);
 void OnSetFlag5(AppContext& app, LPARAM value);
 void OnSetFlag6(AppContext& app, LPARAM value);
+
+// Closes the tabs that show `folder` or a folder below it (the current one last).
+void CloseTabsUnder(AppContext& app, const std::string& folder);
 
 // The instance messages of a settings word: keep this window's own bits, take the rest.
 uint32_t MergeReceivedFlag(uint32_t own, uint32_t received);

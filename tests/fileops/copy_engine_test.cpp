@@ -1,0 +1,474 @@
+// The copy and move engine on real folders: a progress window stands in without a window, the
+// overwrite question and the error reports are answered from a second thread like a user would.
+#include "fileops/copy_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "core/app_context.h"
+#include "fileops/portable/conflict_rules.h"
+#include "resources/resource_ids.h"
+#include "settings/message_box.h"
+#include "tests/folder_files.h"
+#include "tests/folderview/temp_folder.h"
+#include "tests/portable/folderview/sjis.h"
+#include "tests/settings/dialog_answerer.h"
+
+namespace {
+
+using qmtest::Answer;
+using qmtest::DialogAnswerer;
+using qmtest::FilesIn;
+using qmtest::Sj;
+using qmtest::TempFolder;
+
+class FakeProgress : public qm::EngineProgress {
+ public:
+  explicit FakeProgress(qm::EngineJob& job) : job_(job) {}
+  void SetTitle(const std::string& t) override { title = t; }
+  void SetRange(uint32_t n) override { range = n; }
+  void Step() override {
+    if (++steps == cancel_after_steps) job_.word = qm::kJobCancel;
+  }
+  void SetText(const std::string& t) override { texts.push_back(t); }
+  void SetFileProgress(uint64_t done, uint64_t total) override {
+    if (done > 0 && done < total) ++within_file;
+    if (cancel_within_file && done > 0 && done < total) job_.word = qm::kJobCancel;
+  }
+  HWND Window() override { return nullptr; }
+  bool Hidden() override { return true; }
+
+  std::string title;
+  uint32_t range = 0;
+  int steps = 0, cancel_after_steps = -1, within_file = 0;
+  bool cancel_within_file = false;
+  std::vector<std::string> texts;
+
+ private:
+  qm::EngineJob& job_;
+};
+
+void Write(const std::string& path, const std::string& content) {
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  fwrite(content.data(), 1, content.size(), f);
+  fclose(f);
+}
+
+std::string Read(const std::string& path) {
+  std::string out;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return "<missing>";
+  char buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  fclose(f);
+  return out;
+}
+
+bool Exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Sets the last-write time to a fixed day plus `seconds`.
+void SetWriteTime(const std::string& path, int seconds) {
+  SYSTEMTIME st{2020, 5, 0, 10, 12, 0, 0, 0};
+  FILETIME ft;
+  SystemTimeToFileTime(&st, &ft);
+  ULARGE_INTEGER u{{ft.dwLowDateTime, ft.dwHighDateTime}};
+  u.QuadPart += static_cast<uint64_t>(seconds) * 10000000ULL;
+  ft = {u.LowPart, u.HighPart};
+  HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
+  SetFileTime(h, nullptr, nullptr, &ft);
+  CloseHandle(h);
+}
+
+// Temporary files of the engine left anywhere below a folder.
+int TemporariesIn(const std::string& folder) {
+  int n = 0;
+  WIN32_FIND_DATAA e;
+  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &e);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  do {
+    const std::string name = e.cFileName;
+    if (name == "." || name == "..") continue;
+    if (e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      n += TemporariesIn(folder + "\\" + name);
+    else if (name.rfind("~qm", 0) == 0)
+      ++n;
+  } while (FindNextFileA(h, &e));
+  FindClose(h);
+  return n;
+}
+
+BOOL CALLBACK CloseOwnDialogs(HWND w, LPARAM) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  char cls[32] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  if (pid == GetCurrentProcessId() && strcmp(cls, "#32770") == 0)
+    PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+  return TRUE;
+}
+
+class Engine : public ::testing::Test {
+ protected:
+  Engine() : root_("engine"), progress_(job_) {
+    src_ = root_.path() + "\\src";
+    dst_ = root_.path() + "\\dst";
+    CreateDirectoryA(src_.c_str(), nullptr);
+    CreateDirectoryA(dst_.c_str(), nullptr);
+    app_.settings.flag = qm::kFlagCustomRoute;
+    app_.settings.flag3 = 0;
+  }
+
+  void Request(uint32_t word, std::vector<std::string> sources, std::vector<std::string> targets) {
+    job_.word = word;
+    job_.sources = std::move(sources);
+    job_.targets = std::move(targets);
+  }
+  // The files of src copied or moved into dst under their names.
+  void RequestEach(uint32_t word, const std::vector<std::string>& names) {
+    std::vector<std::string> s, t;
+    for (const std::string& n : names) {
+      s.push_back(src_ + "\\" + n);
+      t.push_back(dst_ + "\\" + n);
+    }
+    Request(word, s, t);
+  }
+
+  // Runs the job on a thread of its own, as the jobs do; a dialog the test did not expect is
+  // cancelled after the wait so that the test ends.
+  void RunJob(DWORD wait_ms = 20000) {
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+      qm::RunCopyEngine(app_, job_, progress_);
+      finished = true;
+    });
+    for (DWORD t = 0; t < wait_ms && !finished; t += 20) Sleep(20);
+    const bool in_time = finished;
+    while (!finished) {
+      EnumWindows(CloseOwnDialogs, 0);
+      Sleep(100);
+    }
+    worker.join();
+    EXPECT_TRUE(in_time) << "the job waited on a dialog nobody answered";
+  }
+
+  static std::string QuestionTitle() { return Sj("ファイルの上書きの確認"); }
+
+  TempFolder root_;
+  std::string src_, dst_;
+  qm::AppContext app_;
+  qm::EngineJob job_;
+  FakeProgress progress_;
+};
+
+TEST_F(Engine, CopiesATreeFoldersAheadOfTheirContents) {
+  CreateDirectoryA((src_ + "\\tree").c_str(), nullptr);
+  CreateDirectoryA((src_ + "\\tree\\sub").c_str(), nullptr);
+  Write(src_ + "\\tree\\a.txt", "alpha");
+  Write(src_ + "\\tree\\sub\\b.txt", "beta");
+  CreateDirectoryA((src_ + "\\tree\\sub\\empty").c_str(), nullptr);
+  SetWriteTime(src_ + "\\tree\\sub\\empty", 0);
+  Request(qm::kJobCopy, {src_ + "\\tree"}, {dst_ + "\\tree"});
+  DialogAnswerer none({{"(no dialog)", {}, nullptr}});
+  RunJob();
+  EXPECT_TRUE(none.seen.empty());
+  EXPECT_EQ(Read(dst_ + "\\tree\\a.txt"), "alpha");
+  EXPECT_EQ(Read(dst_ + "\\tree\\sub\\b.txt"), "beta");
+  EXPECT_EQ(Read(src_ + "\\tree\\a.txt"), "alpha");  // a copy keeps its source
+  EXPECT_EQ(TemporariesIn(dst_), 0);
+  EXPECT_EQ(progress_.title, Sj("コピーしています..."));
+  EXPECT_EQ(progress_.range, 5u);  // tree, a.txt, sub, b.txt, empty
+  EXPECT_EQ(progress_.steps, 5);
+  ASSERT_EQ(job_.source_items.size(), 5u);
+  EXPECT_EQ(job_.source_items[0], src_ + "\\tree");
+  // Depth first, each folder ahead of its contents: sub is followed by its two entries.
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(job_.target_items[i], dst_ + job_.source_items[i].substr(src_.size()));
+    if (job_.source_items[i] == src_ + "\\tree\\sub") {
+      ASSERT_LE(i + 2, 4u);
+      for (size_t k = i + 1; k <= i + 2; ++k)
+        EXPECT_EQ(job_.source_items[k].rfind(src_ + "\\tree\\sub\\", 0), 0u);
+    }
+  }
+  // The progress text of a file: its name, its folder and the target folder.
+  const std::string expected =
+      "a.txt\n\n" + src_ + "\\tree" + Sj(" から ") + dst_ + "\\tree" + Sj(" へ");
+  EXPECT_NE(std::find(progress_.texts.begin(), progress_.texts.end(), expected),
+            progress_.texts.end());
+  // A new folder takes the source folder's time.
+  WIN32_FILE_ATTRIBUTE_DATA s, d;
+  ASSERT_TRUE(GetFileAttributesExA((src_ + "\\tree\\sub\\empty").c_str(), GetFileExInfoStandard, &s));
+  ASSERT_TRUE(GetFileAttributesExA((dst_ + "\\tree\\sub\\empty").c_str(), GetFileExInfoStandard, &d));
+  EXPECT_EQ(CompareFileTime(&s.ftLastWriteTime, &d.ftLastWriteTime), 0);
+}
+
+TEST_F(Engine, AFolderOverASameNamedFileStopsTheJob) {
+  CreateDirectoryA((src_ + "\\x").c_str(), nullptr);
+  Write(src_ + "\\x\\in.txt", "in");
+  Write(src_ + "\\later.txt", "later");
+  Write(dst_ + "\\x", "a file");
+  Request(qm::kJobCopy, {src_ + "\\x", src_ + "\\later.txt"}, {dst_ + "\\x", dst_ + "\\later.txt"});
+  const std::string title = qm::ErrorTitle(ERROR_ALREADY_EXISTS, 115);
+  DialogAnswerer answers({{title, {IDOK}, nullptr}});
+  RunJob();
+  ASSERT_EQ(answers.seen.size(), 1u);
+  EXPECT_EQ(answers.seen[0].title, title);
+  EXPECT_NE(answers.seen[0].texts.find(dst_ + "\\x" +
+                                       Sj(" と同名のファイルが存在するのでフォルダの作成に失敗ました。")),
+            std::string::npos)
+      << answers.seen[0].texts;
+  EXPECT_EQ(job_.word.load(), uint32_t{qm::kJobCancel});
+  EXPECT_EQ(Read(dst_ + "\\x"), "a file");
+  EXPECT_FALSE(Exists(dst_ + "\\later.txt"));  // the job ended there
+}
+
+TEST_F(Engine, NoForAllLeavesEveryConflictingFileAndAsksOnce) {
+  for (const char* n : {"a.txt", "b.txt", "c.txt"}) Write(src_ + "\\" + n, "new");
+  for (const char* n : {"a.txt", "b.txt"}) Write(dst_ + "\\" + n, "old");
+  RequestEach(qm::kJobCopy, {"a.txt", "b.txt", "c.txt"});
+  DialogAnswerer answers({{QuestionTitle(), {IDC_OW_ALL, IDNO}, nullptr}});
+  RunJob();
+  ASSERT_EQ(answers.seen.size(), 1u);
+  const std::string& text = answers.seen[0].texts;
+  EXPECT_EQ(text.rfind(Sj("このフォルダには既に 'a.txt' が存在します。\n\n現在のファイル\n\t"), 0), 0u)
+      << text;
+  EXPECT_NE(text.find(Sj("に次の新しいファイルを上書きしますか？\n\t")), std::string::npos);
+  EXPECT_EQ(Read(dst_ + "\\a.txt"), "old");
+  EXPECT_EQ(Read(dst_ + "\\b.txt"), "old");
+  EXPECT_EQ(Read(dst_ + "\\c.txt"), "new");
+  EXPECT_EQ(progress_.steps, 3);
+}
+
+TEST_F(Engine, WithoutTheQuestionTheDateTestDecides) {
+  // Flag 0x80 and the default standard condition: only a newer incoming file overwrites.
+  app_.settings.flag |= qm::kFlagNoOverwriteQuestion;
+  struct Row {
+    const char* name;
+    int source_seconds;
+    const char* expected;
+  } rows[] = {{"same.txt", 0, "old"}, {"newer.txt", 60, "new"}, {"older.txt", -60, "old"}};
+  std::vector<std::string> names;
+  for (const Row& r : rows) {
+    Write(src_ + "\\" + r.name, "new");
+    Write(dst_ + "\\" + r.name, "old");
+    SetWriteTime(src_ + "\\" + r.name, r.source_seconds);
+    SetWriteTime(dst_ + "\\" + r.name, 0);
+    names.push_back(r.name);
+  }
+  RequestEach(qm::kJobCopy, names);
+  DialogAnswerer none({{"(no dialog)", {}, nullptr}});
+  RunJob();
+  EXPECT_TRUE(none.seen.empty());
+  for (const Row& r : rows) EXPECT_EQ(Read(dst_ + "\\" + r.name), r.expected) << r.name;
+  // Standard condition "older": the other way round.
+  app_.settings.flag3 = qm::kFlag3ConditionVariant;
+  job_.source_items.clear();
+  job_.target_items.clear();
+  for (const Row& r : rows) {
+    Write(dst_ + "\\" + r.name, "old");
+    SetWriteTime(dst_ + "\\" + r.name, 0);
+  }
+  RequestEach(qm::kJobCopy, names);
+  RunJob();
+  EXPECT_EQ(Read(dst_ + "\\same.txt"), "old");
+  EXPECT_EQ(Read(dst_ + "\\newer.txt"), "old");
+  EXPECT_EQ(Read(dst_ + "\\older.txt"), "new");
+}
+
+TEST_F(Engine, RenameConditionsKeepBothFiles) {
+  app_.settings.flag |= qm::kFlagNoOverwriteQuestion;
+  // Rename the existing target: the old a.txt becomes a1.txt (a2.txt when a1.txt is taken).
+  app_.settings.flag3 = qm::kFlag3ConditionRename;
+  Write(src_ + "\\a.txt", "new");
+  Write(dst_ + "\\a.txt", "old");
+  Write(src_ + "\\b.txt", "new b");
+  Write(dst_ + "\\b.txt", "old b");
+  Write(dst_ + "\\b1.txt", "older b");
+  RequestEach(qm::kJobCopy, {"a.txt", "b.txt"});
+  RunJob();
+  EXPECT_EQ(Read(dst_ + "\\a.txt"), "new");
+  EXPECT_EQ(Read(dst_ + "\\a1.txt"), "old");
+  EXPECT_EQ(Read(dst_ + "\\b.txt"), "new b");
+  EXPECT_EQ(Read(dst_ + "\\b1.txt"), "older b");
+  EXPECT_EQ(Read(dst_ + "\\b2.txt"), "old b");
+  // Rename the incoming copy: the target stays, the copy takes the free name.
+  app_.settings.flag3 = qm::kFlag3ConditionBits;
+  job_.source_items.clear();
+  job_.target_items.clear();
+  Write(src_ + "\\a.txt", "newest");
+  RequestEach(qm::kJobCopy, {"a.txt"});
+  RunJob();
+  EXPECT_EQ(Read(dst_ + "\\a.txt"), "new");
+  EXPECT_EQ(Read(dst_ + "\\a1.txt"), "old");
+  EXPECT_EQ(Read(dst_ + "\\a2.txt"), "newest");
+}
+
+TEST_F(Engine, AOneTimeDateTestIsUsedUpAndTheQuestionComesBack) {
+  for (const char* n : {"a.txt", "b.txt"}) {
+    Write(src_ + "\\" + n, "new");
+    Write(dst_ + "\\" + n, "old");
+    SetWriteTime(src_ + "\\" + n, 0);
+    SetWriteTime(dst_ + "\\" + n, 0);
+  }
+  RequestEach(qm::kJobCopy, {"a.txt", "b.txt"});
+  // First: the condition button ("新しいファイルを上書き", once) on equal times: not copied.
+  // Then the question again: "はい".
+  DialogAnswerer answers(
+      {{QuestionTitle(), {IDC_OW_CONDITION}, nullptr}, {QuestionTitle(), {IDYES}, nullptr}});
+  RunJob();
+  EXPECT_TRUE(answers.Done(1000));
+  EXPECT_EQ(answers.seen.size(), 2u);
+  EXPECT_EQ(Read(dst_ + "\\a.txt"), "old");
+  EXPECT_EQ(Read(dst_ + "\\b.txt"), "new");
+  EXPECT_EQ(job_.word.load(), uint32_t{qm::kJobCopy});  // nothing of the answers is left over
+}
+
+TEST_F(Engine, TheConditionsDialogAnswersAndCanBecomeTheStandard) {
+  Write(src_ + "\\a.txt", "new");
+  Write(dst_ + "\\a.txt", "old");
+  RequestEach(qm::kJobCopy, {"a.txt"});
+  // "条件指定(&D)..." -> "コピー先のファイル(&3)", "この条件を標準にする(&D)", OK. The click on
+  // the question's button stays in the conditions dialog's loop, so a second thread answers it.
+  std::atomic<bool> conditions_seen{false};
+  std::thread conditions([&] {
+    for (int i = 0; i < 500 && !conditions_seen; ++i) {
+      HWND d = FindWindowA("#32770", Sj("条件指定").c_str());
+      if (d && IsWindowVisible(d)) {
+        conditions_seen = true;
+        // The standard condition preselects "新しいファイル(&1)".
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_CD_NEWER), BST_CHECKED);
+        for (int id : {IDC_CD_TARGET, IDC_CD_STANDARD, IDOK})
+          SendMessageA(GetDlgItem(d, id), BM_CLICK, 0, 0);
+      }
+      Sleep(20);
+    }
+  });
+  DialogAnswerer answers({{QuestionTitle(), {IDC_OW_CONDITIONS}, nullptr}});
+  app_.settings.flag3 = 0x8;  // an unrelated bit stays
+  TempFolder settings_folder("engine_settings");
+  app_.settings.settings_folder = settings_folder.path();
+  RunJob();
+  conditions.join();
+  EXPECT_TRUE(conditions_seen);
+  EXPECT_TRUE(answers.Done(1000));
+  EXPECT_EQ(app_.settings.flag3, 0x8u | qm::kFlag3ConditionRename);
+  EXPECT_EQ(Read(dst_ + "\\a.txt"), "new");
+  EXPECT_EQ(Read(dst_ + "\\a1.txt"), "old");
+}
+
+TEST_F(Engine, AMoveOntoItsOwnPathInAnotherCaseFails) {
+  Write(src_ + "\\a.txt", "mine");
+  Request(qm::kJobMove | qm::kJobForAll | qm::kJobOverwrite, {src_ + "\\a.txt"}, {src_ + "\\A.TXT"});
+  const std::string title = qm::ErrorTitle(ERROR_ALREADY_EXISTS, 117);
+  DialogAnswerer answers({{title, {IDOK}, nullptr}});
+  RunJob();
+  ASSERT_EQ(answers.seen.size(), 1u);
+  EXPECT_EQ(answers.seen[0].title, title);
+  EXPECT_EQ(answers.seen[0].texts.rfind(src_ + Sj("\\a.txt の移動に失敗しました。"), 0), 0u)
+      << answers.seen[0].texts;
+  EXPECT_EQ(Read(src_ + "\\a.txt"), "mine");
+}
+
+TEST_F(Engine, AMoveKeepsTheFoldersOfSkippedFilesAndRemovesTheRest) {
+  app_.settings.flag |= qm::kFlagNoOverwriteQuestion;  // equal times: the conflict is left
+  for (const char* f : {"\\m", "\\m\\keep", "\\m\\go"}) CreateDirectoryA((src_ + f).c_str(), nullptr);
+  CreateDirectoryA((dst_ + "\\m").c_str(), nullptr);
+  CreateDirectoryA((dst_ + "\\m\\keep").c_str(), nullptr);
+  Write(src_ + "\\m\\keep\\a.txt", "src a");
+  Write(dst_ + "\\m\\keep\\a.txt", "dst a");
+  SetWriteTime(src_ + "\\m\\keep\\a.txt", 0);
+  SetWriteTime(dst_ + "\\m\\keep\\a.txt", 0);
+  Write(src_ + "\\m\\go\\b.txt", "b");
+  Request(qm::kJobMove, {src_ + "\\m"}, {dst_ + "\\m"});
+  DialogAnswerer none({{"(no dialog)", {}, nullptr}});
+  RunJob();
+  EXPECT_TRUE(none.seen.empty());  // the folder that is not empty stays without a word
+  EXPECT_EQ(progress_.title, Sj("移動しています..."));
+  EXPECT_EQ(Read(src_ + "\\m\\keep\\a.txt"), "src a");
+  EXPECT_EQ(Read(dst_ + "\\m\\keep\\a.txt"), "dst a");
+  EXPECT_EQ(Read(dst_ + "\\m\\go\\b.txt"), "b");
+  EXPECT_FALSE(Exists(src_ + "\\m\\go"));
+  EXPECT_TRUE(Exists(src_ + "\\m\\keep"));
+}
+
+TEST_F(Engine, ACancelledMoveRemovesNoSourceFolder) {
+  for (const char* f : {"\\m", "\\m\\f1", "\\m\\f2"}) CreateDirectoryA((src_ + f).c_str(), nullptr);
+  Write(src_ + "\\m\\f1\\a.txt", "a");
+  Write(src_ + "\\m\\f2\\b.txt", "b");
+  Request(qm::kJobMove, {src_ + "\\m"}, {dst_ + "\\m"});
+  progress_.cancel_after_steps = 3;  // m, f1 or f2, and its file or the other folder
+  RunJob();
+  EXPECT_EQ(progress_.steps, 3);
+  EXPECT_TRUE(Exists(src_ + "\\m\\f1"));
+  EXPECT_TRUE(Exists(src_ + "\\m\\f2"));
+  EXPECT_EQ(FilesIn(src_ + "\\m\\f1").size() + FilesIn(src_ + "\\m\\f2").size() +
+                FilesIn(dst_ + "\\m\\f1").size() + FilesIn(dst_ + "\\m\\f2").size(),
+            2u);  // each file at one place
+}
+
+TEST_F(Engine, ACancelBeforeTheTransferCopiesNothing) {
+  CreateDirectoryA((src_ + "\\t").c_str(), nullptr);
+  Write(src_ + "\\t\\a.txt", "a");
+  Request(qm::kJobCancel, {src_ + "\\t"}, {dst_ + "\\t"});
+  RunJob();
+  EXPECT_FALSE(Exists(dst_ + "\\t"));
+  EXPECT_EQ(progress_.steps, 0);
+}
+
+TEST_F(Engine, ACancelWithinALargeFileLeavesNoPartAndKeepsTheOldTarget) {
+  std::string big(16 << 20, '\0');
+  for (size_t i = 0; i < big.size(); i += 4096) big[i] = static_cast<char>(i >> 12);
+  Write(src_ + "\\big.bin", big);
+  Write(src_ + "\\big2.bin", big);
+  Write(dst_ + "\\big2.bin", "old target");
+  // A copy to a free name, and one over an existing target.
+  for (const char* name : {"big.bin", "big2.bin"}) {
+    job_.source_items.clear();
+    job_.target_items.clear();
+    progress_.within_file = 0;
+    RequestEach(qm::kJobCopy | qm::kJobForAll | qm::kJobOverwrite, {name});
+    progress_.cancel_within_file = true;
+    RunJob();
+    EXPECT_GT(progress_.within_file, 0) << name << ": no progress within the file";
+    EXPECT_EQ(job_.word.load(), uint32_t{qm::kJobCancel});
+    EXPECT_EQ(TemporariesIn(dst_), 0) << name;
+  }
+  EXPECT_FALSE(Exists(dst_ + "\\big.bin"));
+  EXPECT_EQ(Read(dst_ + "\\big2.bin"), "old target");
+  EXPECT_EQ(Read(src_ + "\\big.bin").size(), big.size());
+}
+
+// Not a check: the cost of the temporary name against a bare CopyFileA loop, for the record.
+TEST_F(Engine, TimingOfManySmallFilesAgainstABareCopyLoop) {
+  const std::string block(4096, 'x');
+  CreateDirectoryA((src_ + "\\many").c_str(), nullptr);
+  std::vector<std::string> names;
+  for (int i = 0; i < 1000; ++i) Write(src_ + "\\many\\f" + std::to_string(i) + ".dat", block);
+  const auto t0 = std::chrono::steady_clock::now();
+  CreateDirectoryA((dst_ + "\\bare").c_str(), nullptr);
+  for (int i = 0; i < 1000; ++i) {
+    const std::string n = "\\f" + std::to_string(i) + ".dat";
+    CopyFileA((src_ + "\\many" + n).c_str(), (dst_ + "\\bare" + n).c_str(), TRUE);
+  }
+  const auto t1 = std::chrono::steady_clock::now();
+  Request(qm::kJobCopy, {src_ + "\\many"}, {dst_ + "\\many"});
+  RunJob();
+  const auto t2 = std::chrono::steady_clock::now();
+  EXPECT_EQ(FilesIn(dst_ + "\\many").size(), 1000u);
+  const double bare = std::chrono::duration<double>(t1 - t0).count();
+  const double engine = std::chrono::duration<double>(t2 - t1).count();
+  printf("[ timing ] 1000 x 4 KB: bare CopyFileA %.3f s, engine %.3f s, ratio %.2f\n", bare,
+         engine, engine / bare);
+}
+
+}  // namespace
