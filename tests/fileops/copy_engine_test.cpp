@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 #include "core/app_context.h"
@@ -469,6 +470,150 @@ TEST_F(Engine, TimingOfManySmallFilesAgainstABareCopyLoop) {
   const double engine = std::chrono::duration<double>(t2 - t1).count();
   printf("[ timing ] 1000 x 4 KB: bare CopyFileA %.3f s, engine %.3f s, ratio %.2f\n", bare,
          engine, engine / bare);
+}
+
+}  // namespace
+
+// Faults of real drives. They need folders that the test cannot make from inside Wine; set up as
+// root before the run, and unmounted afterwards:
+//   mount -t tmpfs -o size=2m tmpfs /tmp/qm_full      QM_ENGINE_FULL=Z:\tmp\qm_full
+//   mount --bind /tmp/qm_ro_src /tmp/qm_ro && mount -o remount,bind,ro /tmp/qm_ro
+//     (with /tmp/qm_ro_src\a.txt holding "old")       QM_ENGINE_READ_ONLY=Z:\tmp\qm_ro
+// Without them the tests are skipped.
+namespace {
+
+std::string FaultFolder(const char* variable) {
+  char value[MAX_PATH] = {};
+  return GetEnvironmentVariableA(variable, value, sizeof value) ? value : "";
+}
+
+// Answers every error report with OK and notes its title and text.
+class ErrorAnswerer {
+ public:
+  ErrorAnswerer() : thread_([this] { Run(); }) {}
+  ~ErrorAnswerer() {
+    stop_ = true;
+    thread_.join();
+  }
+  std::vector<qmtest::SeenDialog> Seen() {
+    Sleep(300);
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  static BOOL CALLBACK Visit(HWND w, LPARAM p) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    char cls[32] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    if (pid == GetCurrentProcessId() && IsWindowVisible(w) && strcmp(cls, "#32770") == 0) {
+      *reinterpret_cast<HWND*>(p) = w;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  void Run() {
+    while (!stop_) {
+      HWND d = nullptr;
+      EnumWindows(Visit, reinterpret_cast<LPARAM>(&d));
+      if (!d) {
+        Sleep(20);
+        continue;
+      }
+      char title[256] = {};
+      GetWindowTextA(d, title, sizeof title);
+      qmtest::SeenDialog s{title, ""};
+      for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        char cls[32] = {}, text[2048] = {};
+        GetClassNameA(c, cls, sizeof cls);
+        if (_stricmp(cls, "Static") == 0 && GetWindowTextA(c, text, sizeof text) > 0)
+          s.texts += std::string(text) + "|";
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        seen_.push_back(s);
+      }
+      SendMessageA(GetDlgItem(d, IDOK), BM_CLICK, 0, 0);
+      for (int i = 0; i < 100 && IsWindow(d) && IsWindowVisible(d); ++i) Sleep(20);
+    }
+  }
+  std::mutex mutex_;
+  std::vector<qmtest::SeenDialog> seen_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_F(Engine, ACopyIntoAFullDriveReportsAndKeepsEveryFile) {
+  const std::string full = FaultFolder("QM_ENGINE_FULL");
+  if (full.empty()) GTEST_SKIP() << "QM_ENGINE_FULL is not set";
+  const std::string big(1536 << 10, 'b');  // more than the drive has left
+  Write(src_ + "\\old.bin", big);
+  Write(src_ + "\\new.bin", big);
+  Write(src_ + "\\moved.bin", big);
+  Write(full + "\\old.bin", "old target");
+  Write(full + "\\filler", std::string(1 << 20, 'f'));
+  std::vector<qmtest::SeenDialog> seen;
+  {
+    ErrorAnswerer answers;
+    // Over an existing target (118), to a free name (116), and a move across drives (119).
+    Request(qm::kJobCopy | qm::kJobForAll | qm::kJobOverwrite,
+            {src_ + "\\old.bin", src_ + "\\new.bin"}, {full + "\\old.bin", full + "\\new.bin"});
+    RunJob();
+    job_.source_items.clear();
+    job_.target_items.clear();
+    Request(qm::kJobMove, {src_ + "\\moved.bin"}, {full + "\\moved.bin"});
+    RunJob();
+    seen = answers.Seen();
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(EndsWith(seen[0].title, Sj("：118"))) << seen[0].title;
+  EXPECT_TRUE(EndsWith(seen[1].title, Sj("：116"))) << seen[1].title;
+  EXPECT_TRUE(EndsWith(seen[2].title, Sj("：119"))) << seen[2].title;
+  EXPECT_EQ(seen[0].texts.rfind(src_ + Sj("\\old.bin のコピーに失敗しました。"), 0), 0u)
+      << seen[0].texts;
+  EXPECT_EQ(Read(full + "\\old.bin"), "old target");
+  EXPECT_FALSE(Exists(full + "\\new.bin"));
+  EXPECT_FALSE(Exists(full + "\\moved.bin"));
+  EXPECT_EQ(Read(src_ + "\\moved.bin"), big);
+  EXPECT_EQ(Read(src_ + "\\old.bin"), big);
+  EXPECT_EQ(TemporariesIn(full), 0);
+  DeleteFileA((full + "\\filler").c_str());
+  DeleteFileA((full + "\\old.bin").c_str());
+}
+
+TEST_F(Engine, AReadOnlyTargetChangesNothing) {
+  const std::string ro = FaultFolder("QM_ENGINE_READ_ONLY");
+  if (ro.empty()) GTEST_SKIP() << "QM_ENGINE_READ_ONLY is not set";
+  Write(src_ + "\\a.txt", "new");
+  Write(src_ + "\\b.txt", "new b");
+  CreateDirectoryA((src_ + "\\sub").c_str(), nullptr);
+  std::vector<qmtest::SeenDialog> seen;
+  {
+    ErrorAnswerer answers;
+    Request(qm::kJobMove | qm::kJobForAll | qm::kJobOverwrite, {src_ + "\\a.txt", src_ + "\\b.txt"},
+            {ro + "\\a.txt", ro + "\\b.txt"});
+    RunJob();
+    job_.source_items.clear();
+    job_.target_items.clear();
+    Request(qm::kJobCopy, {src_ + "\\sub"}, {ro + "\\sub"});
+    RunJob();
+    seen = answers.Seen();
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(EndsWith(seen[0].title, Sj("：117"))) << seen[0].title;  // over a.txt
+  EXPECT_TRUE(EndsWith(seen[1].title, Sj("：119"))) << seen[1].title;  // to a free name
+  EXPECT_TRUE(EndsWith(seen[2].title, Sj("：114"))) << seen[2].title;  // a folder
+  EXPECT_EQ(Read(ro + "\\a.txt"), "old");
+  EXPECT_FALSE(Exists(ro + "\\b.txt"));
+  EXPECT_FALSE(Exists(ro + "\\sub"));
+  EXPECT_EQ(Read(src_ + "\\a.txt"), "new");
+  EXPECT_EQ(Read(src_ + "\\b.txt"), "new b");
+  EXPECT_EQ(TemporariesIn(ro), 0);
 }
 
 }  // namespace
