@@ -100,7 +100,9 @@ class Engine {
     }
   }
 
+  // A transfer that stopped at the user's cancel is not reported as a failure.
   void Report(UINT message_id, const std::string& path, int location, DWORD error) {
+    if (error == ERROR_REQUEST_ABORTED && Cancelled()) return;
     BoxRequest r;
     r.kind = BoxKind::kError;
     r.title = ErrorTitle(error, location);
@@ -336,8 +338,7 @@ class Engine {
       return;
     }
     if (!move && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-      if (!(Cancelled() && error == ERROR_REQUEST_ABORTED))
-        Report(IDS_ENGINE_COPY_FAILED, source, kLocationFirstCopy, error);
+      Report(IDS_ENGINE_COPY_FAILED, source, kLocationFirstCopy, error);
       return;
     }
     // A conflict.
@@ -377,8 +378,7 @@ class Engine {
         return;
       }
     } else if (!CopyIntoPlace(source, destination, true, attributes, &error)) {
-      if (!(Cancelled() && error == ERROR_REQUEST_ABORTED))
-        Report(IDS_ENGINE_COPY_FAILED, source, kLocationCopyOverTarget, error);
+      Report(IDS_ENGINE_COPY_FAILED, source, kLocationCopyOverTarget, error);
       return;
     }
     AfterTransfer(source, destination);

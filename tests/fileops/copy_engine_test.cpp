@@ -502,37 +502,16 @@ class ErrorAnswerer {
   }
 
  private:
-  static BOOL CALLBACK Visit(HWND w, LPARAM p) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    char cls[32] = {};
-    GetClassNameA(w, cls, sizeof cls);
-    if (pid == GetCurrentProcessId() && IsWindowVisible(w) && strcmp(cls, "#32770") == 0) {
-      *reinterpret_cast<HWND*>(p) = w;
-      return FALSE;
-    }
-    return TRUE;
-  }
   void Run() {
     while (!stop_) {
-      HWND d = nullptr;
-      EnumWindows(Visit, reinterpret_cast<LPARAM>(&d));
+      HWND d = qmtest::DialogAnswerer::FindDialog();
       if (!d) {
         Sleep(20);
         continue;
       }
-      char title[256] = {};
-      GetWindowTextA(d, title, sizeof title);
-      qmtest::SeenDialog s{title, ""};
-      for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        char cls[32] = {}, text[2048] = {};
-        GetClassNameA(c, cls, sizeof cls);
-        if (_stricmp(cls, "Static") == 0 && GetWindowTextA(c, text, sizeof text) > 0)
-          s.texts += std::string(text) + "|";
-      }
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        seen_.push_back(s);
+        seen_.push_back(qmtest::DialogAnswerer::Look(d));
       }
       SendMessageA(GetDlgItem(d, IDOK), BM_CLICK, 0, 0);
       for (int i = 0; i < 100 && IsWindow(d) && IsWindowVisible(d); ++i) Sleep(20);
@@ -614,6 +593,55 @@ TEST_F(Engine, AReadOnlyTargetChangesNothing) {
   EXPECT_EQ(Read(src_ + "\\a.txt"), "new");
   EXPECT_EQ(Read(src_ + "\\b.txt"), "new b");
   EXPECT_EQ(TemporariesIn(ro), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A progress window that is shown: it goes out of sight while the question is up, and the
+// question stays on top of other windows.
+TEST_F(Engine, TheProgressWindowMakesRoomForTheQuestion) {
+  HWND window = CreateWindowExA(0, "STATIC", "progress", WS_POPUP | WS_VISIBLE, 0, 0, 200, 80,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  class ShownProgress : public FakeProgress {
+   public:
+    ShownProgress(qm::EngineJob& job, HWND w) : FakeProgress(job), w_(w) {}
+    HWND Window() override { return w_; }
+    bool Hidden() override { return false; }
+
+   private:
+    HWND w_;
+  } shown(job_, window);
+  Write(src_ + "\\a.txt", "new");
+  Write(dst_ + "\\a.txt", "old");
+  RequestEach(qm::kJobCopy, {"a.txt"});
+  bool progress_visible = true, topmost = false;
+  DialogAnswerer answers({{QuestionTitle(), {IDYES}, [&] {
+                             progress_visible = IsWindowVisible(window) != FALSE;
+                             HWND d = DialogAnswerer::FindDialog();
+                             topmost = d && (GetWindowLongA(d, GWL_EXSTYLE) & WS_EX_TOPMOST);
+                           }}});
+  // The window belongs to this thread: the job runs on another one while this one pumps.
+  std::atomic<bool> finished{false};
+  std::thread worker([&] {
+    qm::RunCopyEngine(app_, job_, shown);
+    finished = true;
+  });
+  for (int i = 0; i < 1000 && !finished; ++i) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    Sleep(10);
+  }
+  if (!finished) EnumWindows(CloseOwnDialogs, 0);
+  worker.join();
+  EXPECT_TRUE(answers.Done(1000));
+  EXPECT_FALSE(progress_visible);
+  EXPECT_TRUE(topmost);
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(Read(dst_ + "\\a.txt"), "new");
+  DestroyWindow(window);
 }
 
 }  // namespace
