@@ -470,6 +470,22 @@ TEST_F(Engine, TimingOfManySmallFilesAgainstABareCopyLoop) {
   const double engine = std::chrono::duration<double>(t2 - t1).count();
   printf("[ timing ] 1000 x 4 KB: bare CopyFileA %.3f s, engine %.3f s, ratio %.2f\n", bare,
          engine, engine / bare);
+  // One large file.
+  std::string big(64 << 20, 'y');
+  Write(src_ + "\\big.bin", big);
+  big.clear();
+  const auto t3 = std::chrono::steady_clock::now();
+  CopyFileA((src_ + "\\big.bin").c_str(), (dst_ + "\\bare.bin").c_str(), TRUE);
+  const auto t4 = std::chrono::steady_clock::now();
+  job_.source_items.clear();
+  job_.target_items.clear();
+  Request(qm::kJobCopy, {src_ + "\\big.bin"}, {dst_ + "\\big.bin"});
+  RunJob();
+  const auto t5 = std::chrono::steady_clock::now();
+  const double bare_big = std::chrono::duration<double>(t4 - t3).count();
+  const double engine_big = std::chrono::duration<double>(t5 - t4).count();
+  printf("[ timing ] 1 x 64 MB: bare CopyFileA %.3f s, engine %.3f s, ratio %.2f\n", bare_big,
+         engine_big, engine_big / bare_big);
 }
 
 }  // namespace
@@ -642,6 +658,39 @@ TEST_F(Engine, TheProgressWindowMakesRoomForTheQuestion) {
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_EQ(Read(dst_ + "\\a.txt"), "new");
   DestroyWindow(window);
+}
+
+}  // namespace
+
+// A CD-ROM drive is a drive letter of the prefix given the type "cdrom" in Wine's registry;
+// QM_ENGINE_CDROM names its root ("E:\\"), which holds a read-only "ro.txt" (set up before the
+// run: ln -s /tmp/qm_engine_cd $WINEPREFIX/dosdevices/e:, reg add HKLM\Software\Wine\Drives
+// /v e: /d cdrom, wineserver -k).
+namespace {
+
+TEST_F(Engine, CopiesFromACdRomLoseTheirReadOnlyAttributeOnlyWithTheOption) {
+  const std::string cd = FaultFolder("QM_ENGINE_CDROM");
+  if (cd.size() != 3) GTEST_SKIP() << "QM_ENGINE_CDROM is not set to a drive root";
+  ASSERT_EQ(GetDriveTypeA(cd.c_str()), static_cast<UINT>(DRIVE_CDROM));
+  ASSERT_TRUE(GetFileAttributesA((cd + "ro.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
+  struct Row {
+    uint32_t flag;
+    const char* name;
+    bool read_only;
+  } rows[] = {{0, "off.txt", true}, {qm::kFlagClearCdRomReadOnly, "on.txt", false}};
+  for (const Row& r : rows) {
+    app_.settings.flag = qm::kFlagCustomRoute | r.flag;
+    job_.source_items.clear();
+    job_.target_items.clear();
+    Request(qm::kJobCopy, {cd + "ro.txt"}, {dst_ + "\\" + r.name});
+    RunJob();
+    const DWORD a = GetFileAttributesA((dst_ + "\\" + r.name).c_str());
+    ASSERT_NE(a, INVALID_FILE_ATTRIBUTES) << r.name;
+    EXPECT_EQ((a & FILE_ATTRIBUTE_READONLY) != 0, r.read_only) << r.name;
+    if (!r.read_only) EXPECT_TRUE(a & FILE_ATTRIBUTE_ARCHIVE) << r.name;
+    EXPECT_EQ((job_.word & qm::kJobFromCdRom) != 0, r.flag != 0) << r.name;
+    EXPECT_EQ(job_.source_root, cd);
+  }
 }
 
 }  // namespace
