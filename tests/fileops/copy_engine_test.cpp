@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/app_context.h"
+#include "fileops/engine_requests.h"
 #include "fileops/portable/conflict_rules.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
@@ -153,7 +154,13 @@ class Engine : public ::testing::Test {
       qm::RunCopyEngine(app_, job_, progress_);
       finished = true;
     });
-    for (DWORD t = 0; t < wait_ms && !finished; t += 20) Sleep(20);
+    // This thread plays the user-interface thread: what the job sends to the main window is
+    // served while it waits.
+    for (DWORD t = 0; t < wait_ms && !finished; t += 20) {
+      MSG m;
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+      Sleep(20);
+    }
     const bool in_time = finished;
     while (!finished) {
       EnumWindows(CloseOwnDialogs, 0);
@@ -164,6 +171,34 @@ class Engine : public ::testing::Test {
   }
 
   static std::string QuestionTitle() { return Sj("ファイルの上書きの確認"); }
+
+  // A main window on this thread that serves the engine's requests and notes them.
+  struct Served {
+    WPARAM kind;
+    std::string folder;
+    DWORD thread;
+  };
+  static LRESULT CALLBACK MainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m != qm::UM_ENGINE_REQUEST) return DefWindowProcA(w, m, wp, lp);
+    auto* self = reinterpret_cast<Engine*>(GetWindowLongPtrA(w, GWLP_USERDATA));
+    self->requests_.push_back(
+        {wp, reinterpret_cast<const qm::EngineRequest*>(lp)->folder, GetCurrentThreadId()});
+    return qm::OnEngineRequest(self->app_, wp, lp);
+  }
+  void MakeMainWindow() {
+    main_ = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                            GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(main_, nullptr);
+    SetWindowLongPtrA(main_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrA(main_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MainProc));
+    app_.main_window = main_;
+  }
+  ~Engine() override {
+    app_.main_window = nullptr;
+    if (main_) DestroyWindow(main_);
+  }
+  HWND main_ = nullptr;
+  std::vector<Served> requests_;
 
   TempFolder root_;
   std::string src_, dst_;
@@ -358,11 +393,21 @@ TEST_F(Engine, TheConditionsDialogAnswersAndCanBecomeTheStandard) {
   app_.settings.flag3 = 0x8;  // an unrelated bit stays
   TempFolder settings_folder("engine_settings");
   app_.settings.settings_folder = settings_folder.path();
+  // With a main window on this thread the new standard is set and saved there, not on the
+  // worker.
+  MakeMainWindow();
   RunJob();
   conditions.join();
   EXPECT_TRUE(conditions_seen);
   EXPECT_TRUE(answers.Done(1000));
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(requests_[0].kind, qm::kRequestStandardCondition);
+  EXPECT_EQ(requests_[0].thread, GetCurrentThreadId());
   EXPECT_EQ(app_.settings.flag3, 0x8u | qm::kFlag3ConditionRename);
+  char saved[32] = {};
+  GetPrivateProfileStringA("Config", "Flag3", "", saved, sizeof saved,
+                           (settings_folder.path() + "\\qm.ini").c_str());
+  EXPECT_EQ(std::string(saved), std::to_string(0x8u | qm::kFlag3ConditionRename));
   EXPECT_EQ(Read(dst_ + "\\a.txt"), "new");
   EXPECT_EQ(Read(dst_ + "\\a1.txt"), "old");
 }
@@ -392,8 +437,14 @@ TEST_F(Engine, AMoveKeepsTheFoldersOfSkippedFilesAndRemovesTheRest) {
   Write(src_ + "\\m\\go\\b.txt", "b");
   Request(qm::kJobMove, {src_ + "\\m"}, {dst_ + "\\m"});
   DialogAnswerer none({{"(no dialog)", {}, nullptr}});
+  MakeMainWindow();
   RunJob();
   EXPECT_TRUE(none.seen.empty());  // the folder that is not empty stays without a word
+  // The tabs of the one removed folder are closed by the user-interface thread.
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(requests_[0].kind, qm::kRequestCloseTabsUnder);
+  EXPECT_EQ(requests_[0].folder, src_ + "\\m\\go");
+  EXPECT_EQ(requests_[0].thread, GetCurrentThreadId());
   EXPECT_EQ(progress_.title, Sj("移動しています..."));
   EXPECT_EQ(Read(src_ + "\\m\\keep\\a.txt"), "src a");
   EXPECT_EQ(Read(dst_ + "\\m\\keep\\a.txt"), "dst a");
