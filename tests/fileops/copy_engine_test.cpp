@@ -412,6 +412,27 @@ TEST_F(Engine, TheConditionsDialogAnswersAndCanBecomeTheStandard) {
   EXPECT_EQ(Read(dst_ + "\\a1.txt"), "old");
 }
 
+TEST_F(Engine, ASourceThatIsGoneIsReportedAndTheJobGoesOn) {
+  Write(src_ + "\\there.txt", "there");
+  // A copy (first try, 116) and a move (119) of a file that is not there.
+  for (uint32_t word : {uint32_t{qm::kJobCopy}, uint32_t{qm::kJobMove}}) {
+    job_.source_items.clear();
+    job_.target_items.clear();
+    RequestEach(word, {"gone.txt", "there.txt"});
+    const std::string title =
+        qm::ErrorTitle(ERROR_FILE_NOT_FOUND, word == qm::kJobCopy ? 116 : 119);
+    DialogAnswerer answers({{title, {IDOK}, nullptr}});
+    RunJob();
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].title, title);
+    EXPECT_FALSE(Exists(dst_ + "\\gone.txt"));
+    EXPECT_EQ(Read(dst_ + "\\there.txt"), "there");
+    EXPECT_EQ(TemporariesIn(dst_), 0);
+    DeleteFileA((dst_ + "\\there.txt").c_str());
+    if (word == qm::kJobMove) EXPECT_FALSE(Exists(src_ + "\\there.txt"));
+  }
+}
+
 TEST_F(Engine, AMoveOntoItsOwnPathInAnotherCaseFails) {
   Write(src_ + "\\a.txt", "mine");
   Request(qm::kJobMove | qm::kJobForAll | qm::kJobOverwrite, {src_ + "\\a.txt"}, {src_ + "\\A.TXT"});
