@@ -1,6 +1,7 @@
 #include "fileops/copy_engine.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 #include "core/app_context.h"
 #include "fileops/engine_requests.h"
@@ -155,6 +156,7 @@ class Engine {
       Cancel();
       return;
     }
+    created_.insert(target);
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(source.c_str(), GetFileExInfoStandard, &data)) return;
     HANDLE h = CreateFileA(target.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -324,18 +326,24 @@ class Engine {
   void FileStep(const std::string& source, const std::string& target, DWORD attributes) {
     progress_.SetText(ProgressText(cp_, progress_format_, source, target));
     const bool move = (job_.word & kJobMove) != 0;
-    // First try: only when the target's name is free.
-    const bool free = !Exists(target);
+    // First try: only when the target's name is free. In a folder this job has made, it is
+    // (the rename into place would still refuse a name taken meanwhile).
+    std::string parent = target;
+    ParentInPlace(cp_, parent);
+    const bool free = created_.count(parent) || !Exists(target);
     DWORD error = ERROR_FILE_EXISTS;
     bool done = false;
     if (!move && free) done = CopyIntoPlace(source, target, false, attributes, &error);
     if (move ? free : done) {
-      if (move && !MoveIntoPlace(source, target, false, attributes, &error)) {
+      if (!move || MoveIntoPlace(source, target, false, attributes, &error)) {
+        AfterTransfer(source, target);
+        return;
+      }
+      // A name taken meanwhile makes a conflict after all.
+      if ((error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) || !Exists(target)) {
         Report(IDS_ENGINE_MOVE_FAILED, source, kLocationFirstMove, error);
         return;
       }
-      AfterTransfer(source, target);
-      return;
     }
     if (!move && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
       Report(IDS_ENGINE_COPY_FAILED, source, kLocationFirstCopy, error);
@@ -406,6 +414,7 @@ class Engine {
   const CodePage& cp_;
   std::vector<char> buffer_;
   std::vector<DWORD> attributes_;  // parallel to the item lists
+  std::unordered_set<std::string> created_;  // target folders this job has made
   const std::string progress_format_ = LoadText(IDS_ENGINE_PROGRESS);
 };
 
