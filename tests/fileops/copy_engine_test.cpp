@@ -653,6 +653,22 @@ TEST_F(Engine, ACopyIntoAFullDriveReportsAndKeepsEveryFile) {
   DeleteFileA((full + "\\old.bin").c_str());
 }
 
+TEST_F(Engine, ACancelWithinAMoveAcrossDrivesKeepsTheSource) {
+  const std::string other = FaultFolder("QM_ENGINE_FULL");  // another drive than the source's
+  if (other.empty()) GTEST_SKIP() << "QM_ENGINE_FULL is not set";
+  const std::string data(1536 << 10, 'm');  // two blocks of the copy loop
+  Write(src_ + "\\m.bin", data);
+  Request(qm::kJobMove, {src_ + "\\m.bin"}, {other + "\\m.bin"});
+  progress_.cancel_within_file = true;
+  DialogAnswerer none({{"(no dialog)", {}, nullptr}});
+  RunJob();
+  EXPECT_TRUE(none.seen.empty());  // a cancel is no failure
+  EXPECT_GT(progress_.within_file, 0);
+  EXPECT_EQ(Read(src_ + "\\m.bin"), data);
+  EXPECT_FALSE(Exists(other + "\\m.bin"));
+  EXPECT_EQ(TemporariesIn(other), 0);
+}
+
 TEST_F(Engine, AReadOnlyTargetChangesNothing) {
   const std::string ro = FaultFolder("QM_ENGINE_READ_ONLY");
   if (ro.empty()) GTEST_SKIP() << "QM_ENGINE_READ_ONLY is not set";
