@@ -39,6 +39,26 @@ class DialogAnswerer {
   }
   std::vector<SeenDialog> seen;
 
+  // A visible dialog of this process, or null.
+  static HWND FindDialog() {
+    HWND found = nullptr;
+    EnumWindows(Visit, reinterpret_cast<LPARAM>(&found));
+    return found;
+  }
+  // The title and static texts of a dialog.
+  static SeenDialog Look(HWND d) {
+    char title[256] = {};
+    GetWindowTextA(d, title, sizeof title);
+    SeenDialog s{title, ""};
+    for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      char cls[32] = {}, text[2048] = {};
+      GetClassNameA(c, cls, sizeof cls);
+      if (_stricmp(cls, "Static") == 0 && GetWindowTextA(c, text, sizeof text) > 0)
+        s.texts += std::string(text) + "|";
+    }
+    return s;
+  }
+
  private:
   static BOOL CALLBACK Visit(HWND w, LPARAM p) {
     DWORD pid = 0;
@@ -51,11 +71,6 @@ class DialogAnswerer {
     }
     return TRUE;
   }
-  static HWND FindDialog() {
-    HWND found = nullptr;
-    EnumWindows(Visit, reinterpret_cast<LPARAM>(&found));
-    return found;
-  }
   void Run() {
     for (const Answer& a : answers_) {
       HWND d = nullptr;
@@ -64,17 +79,9 @@ class DialogAnswerer {
         if (!d) Sleep(20);
       }
       if (!d) return;
-      char title[256] = {};
-      GetWindowTextA(d, title, sizeof title);
-      SeenDialog s{title, ""};
-      for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        char cls[32] = {}, text[2048] = {};
-        GetClassNameA(c, cls, sizeof cls);
-        if (_stricmp(cls, "Static") == 0 && GetWindowTextA(c, text, sizeof text) > 0)
-          s.texts += std::string(text) + "|";
-      }
+      const SeenDialog s = Look(d);
       seen.push_back(s);
-      if (a.title != title) return;  // not the dialog the test expects: leave it for the check
+      if (a.title != s.title) return;  // not the dialog the test expects: leave it for the check
       if (a.while_open) a.while_open();
       for (int id : a.clicks) SendMessageA(GetDlgItem(d, id), BM_CLICK, 0, 0);
       for (int i = 0; i < 250 && IsWindow(d) && IsWindowVisible(d); ++i) Sleep(20);
