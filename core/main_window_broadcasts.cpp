@@ -46,21 +46,6 @@ void TakeWord(AppContext& app, BroadcastWord word, uint32_t& field, uint32_t new
   ApplyListRedo(app, RedoOfChange(word, old_value, new_value), word, old_value, new_value);
 }
 
-// Tabs inside a folder that is going away close, the current one last so that the tab that
-// becomes current is one that stays.
-void CloseTabsUnder(AppContext& app, const std::string& folder) {
-  const CodePage& cp = SystemCodePage();
-  TabSet& set = app.tabs.set;
-  for (int pos = static_cast<int>(set.count()) - 1; pos >= 0; --pos) {
-    if (pos >= static_cast<int>(set.count())) continue;
-    if (pos == set.current_position()) continue;
-    if (IsAtOrUnder(cp, set.at(static_cast<size_t>(pos)).path, folder)) CloseTab(app, pos, false);
-  }
-  const int current = set.current_position();
-  if (current >= 0 && IsAtOrUnder(cp, set.at(static_cast<size_t>(current)).path, folder))
-    CloseTab(app, current, true);
-}
-
 }  // namespace
 
 uint32_t MergeReceivedFlag(uint32_t own, uint32_t received) {

@@ -12,6 +12,7 @@
 #include "core/instances.h"
 #include "core/messages.h"
 #include "core/portable/instance_rules.h"
+#include "core/portable/settings_broadcast.h"
 #include "folderview/sort_keys_win32.h"
 #include "folderview/system_code_page.h"
 #include "resources/resource_ids.h"
@@ -712,5 +713,21 @@ int ContextTabPosition(const AppContext& app) {
   if (app.tabs.context_tab >= 0 && app.tabs.context_tab < n) return app.tabs.context_tab;
   return app.tabs.set.current_position();
 }
+
+// Tabs inside a folder that is going away close, the current one last so that the tab that
+// becomes current is one that stays.
+void CloseTabsUnder(AppContext& app, const std::string& folder) {
+  const CodePage& cp = SystemCodePage();
+  TabSet& set = app.tabs.set;
+  for (int pos = static_cast<int>(set.count()) - 1; pos >= 0; --pos) {
+    if (pos >= static_cast<int>(set.count())) continue;
+    if (pos == set.current_position()) continue;
+    if (IsAtOrUnder(cp, set.at(static_cast<size_t>(pos)).path, folder)) CloseTab(app, pos, false);
+  }
+  const int current = set.current_position();
+  if (current >= 0 && IsAtOrUnder(cp, set.at(static_cast<size_t>(current)).path, folder))
+    CloseTab(app, current, true);
+}
+
 
 }  // namespace qm

@@ -26,6 +26,9 @@ bool CloseTab(AppContext& app, int pos, bool activate);
 enum class MultiClose { kOthers, kLeft, kRight, kContained, kAbove };
 bool CloseMany(AppContext& app, MultiClose which, int pos);
 bool CloseAll(AppContext& app, bool activate);
+// Closes every tab that shows the folder or a folder below it (the folder is going away: deleted,
+// moved, or no longer the settings folder). User-interface thread only.
+void CloseTabsUnder(AppContext& app, const std::string& folder);
 
 void NextTab(AppContext& app);
 void PreviousTab(AppContext& app);
