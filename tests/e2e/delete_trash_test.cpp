@@ -61,7 +61,19 @@ std::string Stamp(const SYSTEMTIME& t) {
   return text;
 }
 
+// The window of Z: that opening the bin starts is no process of the sandbox: it is closed here,
+// also after a failed step.
+struct CloseDriveZWindow {
+  ~CloseDriveZWindow() {
+    if (HWND z = FindWindowA(kClassZ, nullptr)) {
+      PostMessageA(z, WM_CLOSE, 0, 0);
+      WaitGone(z, kStepLimit);
+    }
+  }
+};
+
 struct DeleteSession {
+  CloseDriveZWindow close_z;
   Sandbox box{"delete_trash"};
   std::string trash;  // the trash drive folder of M:
   HWND main = nullptr;
@@ -227,6 +239,33 @@ TEST(DeleteTrash, QuestionsTrashEntriesAndRestoreOnARemovableDrive) {
   EXPECT_TRUE(DialogsOf(ProcessOf(s.main)).empty()) << DescribeDialogs(0);
   EXPECT_TRUE(Entries(s.trash).empty()) << Describe(Entries(s.trash));
   EXPECT_EQ(GetFileAttributesA((folder + "\\d").c_str()), INVALID_FILE_ATTRIBUTES);
+
+  // Emptying: asked once while the trash holds a deletion, then nothing to empty and nothing
+  // asked.
+  QM_STEP(s.box, s.Select({"a.txt"}), "select a.txt");
+  PostCommand(s.main, CMD_KEY_DELETE_NO_CONFIRM);
+  QM_STEP(s.box, s.Shows({"b.txt"}), "a.txt goes to the trash unasked" << DescribeRows(s.main));
+  QM_STEP(s.box, WaitUntil([&] { return Entries(s.trash).size() == 2; }, kStepLimit),
+          "its entry" << Describe(Entries(s.trash)));
+  PostCommand(s.main, CMD_RECYCLE_EMPTY);
+  seen.clear();
+  QM_STEP(s.box, s.Answer("確認", "ごみ箱を空にします。よろしいですか？", "はい", &seen),
+          "question of emptying: " << seen);
+  QM_STEP(s.box, WaitUntil([&] { return GetFileAttributesA(s.trash.c_str()) == INVALID_FILE_ATTRIBUTES; },
+                           kStepLimit), "the trash drive folder is gone");
+  PostCommand(s.main, CMD_RECYCLE_EMPTY);
+  Sleep(1000);
+  EXPECT_TRUE(DialogsOf(ProcessOf(s.main)).empty()) << "an empty trash asks nothing" << DescribeDialogs(0);
+
+  // Opening the bin of M: shows its trash drive folder, made again, in a tab. The folder lies on
+  // Z:, so the window of Z: takes it, as any folder of another drive.
+  PostCommand(s.main, CMD_RECYCLE_OPEN);
+  HWND z = WaitWindow(kClassZ, "", kStartLimit);
+  QM_STEP(s.box, z != nullptr, "the window of Z:");
+  QM_STEP(s.box, WaitUntil([&] { return WindowTitle(AddressEditOf(z)) == s.trash; }, kStepLimit),
+          "it shows the trash drive folder: " << WindowTitle(AddressEditOf(z)));
+  EXPECT_EQ(Entries(s.trash), std::vector<std::string>{});
+  CloseDriveWindow(s.box, z);
 
   CloseDriveWindow(s.box, s.main);
   RemoveTree(kFolder);
