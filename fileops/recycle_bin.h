@@ -12,7 +12,6 @@ struct AppContext;
 // Option bits of the deletes.
 constexpr uint32_t kFlagDirectDelete = 0x200;         // Flag: never recycle
 constexpr uint32_t kFlagNoDeleteQuestion = 0x400;     // Flag
-constexpr uint32_t kFlagNoProgressWindow = 0x4000000; // Flag
 constexpr uint32_t kFlag3NoEmptyQuestion = 0x800;     // Flag3
 
 // The active tab's folder, its drive letter ('\0' for a network path) and whether it lies on a

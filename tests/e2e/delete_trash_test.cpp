@@ -6,31 +6,18 @@
 
 #include "commands/command_ids.h"
 #include "e2e_windows.h"
+#include "tests/file_bytes.h"
 
 namespace {
 
+using qmtest::ReadBytes;
+using qmtest::WriteBytes;
 using namespace qmt;
 
 constexpr const char* kClassM = "QMClassWindowM";
 constexpr const char* kFolder = "M:\\qm_e2e_delete";
 
-std::string ReadAll(const std::string& path) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
-  if (f == INVALID_HANDLE_VALUE) return "(missing)";
-  char buffer[4096];
-  DWORD n = 0;
-  ReadFile(f, buffer, sizeof buffer, &n, nullptr);
-  CloseHandle(f);
-  return std::string(buffer, n);
-}
 
-void Write(const std::string& path, const std::string& bytes) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD n = 0;
-  WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
-  CloseHandle(f);
-}
 
 // The entries of a folder, sorted, with a '\' behind folder names.
 std::vector<std::string> Entries(const std::string& folder) {
@@ -127,11 +114,11 @@ TEST(DeleteTrash, QuestionsTrashEntriesAndRestoreOnARemovableDrive) {
   ASSERT_TRUE(CreateDirectoryA(kFolder, nullptr)) << "M: is the floppy of the test prefix";
   ASSERT_EQ(GetDriveTypeA("M:\\"), static_cast<UINT>(DRIVE_REMOVABLE));
   const std::string folder = kFolder;
-  Write(folder + "\\a.txt", "alpha");
-  Write(folder + "\\b.txt", "bravo");
-  Write(folder + "\\c.txt", "charlie");
+  WriteBytes(folder + "\\a.txt", "alpha");
+  WriteBytes(folder + "\\b.txt", "bravo");
+  WriteBytes(folder + "\\c.txt", "charlie");
   CreateDirectoryA((folder + "\\d").c_str(), nullptr);
-  Write(folder + "\\d\\inner.txt", "inner");
+  WriteBytes(folder + "\\d\\inner.txt", "inner");
 
   DeleteSession s;
   QM_STEP(s.box, s.Start(), "the window of M:");
@@ -157,14 +144,14 @@ TEST(DeleteTrash, QuestionsTrashEntriesAndRestoreOnARemovableDrive) {
   EXPECT_LE(stamp_name, Stamp(after));
   const std::string stamp = s.trash + "\\" + stamp_name;
   EXPECT_EQ(Entries(stamp), (std::vector<std::string>{"a.txt"}));
-  EXPECT_EQ(ReadAll(stamp + ".bat"),
+  EXPECT_EQ(ReadBytes(stamp + ".bat"),
             ":M:\\qm_e2e_delete\r\nxcopy \"" + stamp + "\\*.*\" \"M:\\qm_e2e_delete\" /e\r\n" +
                 "rmdir \"" + stamp + "\" /s /q\r\ndel \"" + stamp + ".bat\"\r\n");
 
   // "元に戻す(&U)" brings it back and removes both.
   PostCommand(s.main, CMD_TRASH_RESTORE);
   QM_STEP(s.box, s.Shows({"a.txt", "b.txt", "c.txt", "d"}), "a.txt is back" << DescribeRows(s.main));
-  EXPECT_EQ(ReadAll(folder + "\\a.txt"), "alpha");
+  EXPECT_EQ(ReadBytes(folder + "\\a.txt"), "alpha");
   EXPECT_TRUE(WaitUntil([&] { return Entries(s.trash).empty(); }, kStepLimit)) << Describe(Entries(s.trash));
 
   // One folder; "No" deletes nothing and makes no entry.
@@ -177,7 +164,7 @@ TEST(DeleteTrash, QuestionsTrashEntriesAndRestoreOnARemovableDrive) {
                    "いいえ", &seen),
           "question of one folder: " << seen);
   Sleep(500);
-  EXPECT_EQ(ReadAll(folder + "\\d\\inner.txt"), "inner");
+  EXPECT_EQ(ReadBytes(folder + "\\d\\inner.txt"), "inner");
   EXPECT_TRUE(Entries(s.trash).empty()) << Describe(Entries(s.trash));
   PostCommand(s.main, CMD_DELETE);
   seen.clear();
@@ -201,13 +188,13 @@ TEST(DeleteTrash, QuestionsTrashEntriesAndRestoreOnARemovableDrive) {
           "two stamp folders and scripts:" << Describe(entries));
 
   // A file of the same name came meanwhile: the restored one gets a numbered name.
-  Write(folder + "\\b.txt", "newer");
+  WriteBytes(folder + "\\b.txt", "newer");
   PostCommand(s.main, CMD_TRASH_RESTORE_ALL);
   QM_STEP(s.box, s.Shows({"a.txt", "b.txt", "b1.txt", "c.txt", "d"}), "all back" << DescribeRows(s.main));
-  EXPECT_EQ(ReadAll(folder + "\\b.txt"), "newer");
-  EXPECT_EQ(ReadAll(folder + "\\b1.txt"), "bravo");
-  EXPECT_EQ(ReadAll(folder + "\\c.txt"), "charlie");
-  EXPECT_EQ(ReadAll(folder + "\\d\\inner.txt"), "inner");
+  EXPECT_EQ(ReadBytes(folder + "\\b.txt"), "newer");
+  EXPECT_EQ(ReadBytes(folder + "\\b1.txt"), "bravo");
+  EXPECT_EQ(ReadBytes(folder + "\\c.txt"), "charlie");
+  EXPECT_EQ(ReadBytes(folder + "\\d\\inner.txt"), "inner");
   EXPECT_TRUE(WaitUntil([&] { return Entries(s.trash).empty(); }, kStepLimit)) << Describe(Entries(s.trash));
 
   // Nothing left to restore: the failure with location code 42.

@@ -7,17 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "tests/file_bytes.h"
 #include "tests/folderview/temp_folder.h"
 
 namespace {
 
-void Write(const std::string& path, const std::string& bytes) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(f, INVALID_HANDLE_VALUE) << path;
-  DWORD n = 0;
-  WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
-  CloseHandle(f);
-}
+using qmtest::WriteBytes;
+
 
 // One INFO2 record of 800 bytes (this is an NT system): number, ANSI and UTF-16 former path.
 std::string Record(uint32_t number, const std::string& ansi, const std::string& wide) {
@@ -32,10 +28,10 @@ TEST(FormerPathOfRecycled, ReadsTheRecordOfTheNumberInTheName) {
   qmtest::TempFolder bin("recycled");
   const std::string dir = bin.path();
   const std::string existing = dir + "\\exists.txt";
-  Write(existing, "x");
-  Write(dir + "\\INFO2", std::string(20, '\0') + Record(3, "C:\\old\\one.txt", "C:\\gone\\one.txt") +
+  WriteBytes(existing, "x");
+  WriteBytes(dir + "\\INFO2", std::string(20, '\0') + Record(3, "C:\\old\\one.txt", "C:\\gone\\one.txt") +
                               Record(4, "C:\\old\\two.txt", existing));
-  Write(dir + "\\desktop.ini",
+  WriteBytes(dir + "\\desktop.ini",
         "[.ShellClassInfo]\r\nCLSID={645ff040-5081-101b-9f08-00aa002f954e}\r\n");
   ASSERT_EQ(GetVersion() & 0x80000000u, 0u) << "the records of this test are those of NT";
   struct Case {
@@ -50,7 +46,7 @@ TEST(FormerPathOfRecycled, ReadsTheRecordOfTheNumberInTheName) {
   for (const Case& c : cases) EXPECT_EQ(qm::FormerPathOfRecycled(c.item), c.former) << c.item;
 
   // Without the recycle bin's CLSID the folder is an ordinary one.
-  Write(dir + "\\desktop.ini", "[.ShellClassInfo]\r\nCLSID={00000000-0000-0000-0000-000000000000}\r\n");
+  WriteBytes(dir + "\\desktop.ini", "[.ShellClassInfo]\r\nCLSID={00000000-0000-0000-0000-000000000000}\r\n");
   EXPECT_EQ(qm::FormerPathOfRecycled(dir + "\\Dc3.txt"), dir + "\\Dc3.txt");
   DeleteFileA((dir + "\\desktop.ini").c_str());
   EXPECT_EQ(qm::FormerPathOfRecycled(dir + "\\Dc3.txt"), dir + "\\Dc3.txt");

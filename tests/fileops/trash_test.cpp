@@ -10,31 +10,17 @@
 #include "core/app_context.h"
 #include "fileops/portable/trash_rules.h"
 #include "tests/folder_files.h"
+#include "tests/file_bytes.h"
 #include "tests/folderview/temp_folder.h"
 
 namespace {
 
+using qmtest::ReadBytes;
+using qmtest::WriteBytes;
 using qmtest::FilesIn;
 using qmtest::TempFolder;
 
-void Write(const std::string& path, const std::string& bytes) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(f, INVALID_HANDLE_VALUE) << path;
-  DWORD n = 0;
-  WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
-  CloseHandle(f);
-}
 
-std::string Read(const std::string& path) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
-  if (f == INVALID_HANDLE_VALUE) return "(missing)";
-  char buffer[4096];
-  DWORD n = 0;
-  ReadFile(f, buffer, sizeof buffer, &n, nullptr);
-  CloseHandle(f);
-  return std::string(buffer, n);
-}
 
 bool Exists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -62,7 +48,7 @@ struct TrashFixture {
 
 TEST(TrashFlow, EachDeletionGetsItsOwnStampFolderAndScriptEvenInOneSecond) {
   TrashFixture f;
-  Write(f.source + "\\a.txt", "alpha");
+  WriteBytes(f.source + "\\a.txt", "alpha");
   std::string first, second;
   ASSERT_TRUE(qm::MakeTrashDriveFolder(f.drive_folder)) << "made with its parent Trash";
   ASSERT_TRUE(qm::MakeTrashEntry(f.drive_folder, f.source + "\\a.txt", &first));
@@ -71,7 +57,7 @@ TEST(TrashFlow, EachDeletionGetsItsOwnStampFolderAndScriptEvenInOneSecond) {
   EXPECT_GT(second, first) << "the later deletion has the greater name";
   for (const std::string& stamp : {first, second}) {
     EXPECT_TRUE(GetFileAttributesA(stamp.c_str()) & FILE_ATTRIBUTE_DIRECTORY) << stamp;
-    EXPECT_EQ(Read(stamp + ".bat"), qm::RestoreScript(f.source, stamp, stamp + ".bat"));
+    EXPECT_EQ(ReadBytes(stamp + ".bat"), qm::RestoreScript(f.source, stamp, stamp + ".bat"));
   }
   // The name is the local time of the deletion.
   SYSTEMTIME now;
@@ -84,38 +70,38 @@ TEST(TrashFlow, EachDeletionGetsItsOwnStampFolderAndScriptEvenInOneSecond) {
 
 TEST(TrashFlow, RestoreBringsItemsBackAndRemovesScriptAndFolder) {
   TrashFixture f;
-  Write(f.source + "\\a.txt", "alpha");
+  WriteBytes(f.source + "\\a.txt", "alpha");
   CreateDirectoryA((f.source + "\\d").c_str(), nullptr);
-  Write(f.source + "\\d\\inner.txt", "inner");
+  WriteBytes(f.source + "\\d\\inner.txt", "inner");
   const std::string stamp = f.Delete({"a.txt", "d"});
   ASSERT_FALSE(Exists(f.source + "\\a.txt"));
   ASSERT_TRUE(qm::RestoreTrashScript(*f.app, stamp + ".bat"));
-  EXPECT_EQ(Read(f.source + "\\a.txt"), "alpha");
-  EXPECT_EQ(Read(f.source + "\\d\\inner.txt"), "inner");
+  EXPECT_EQ(ReadBytes(f.source + "\\a.txt"), "alpha");
+  EXPECT_EQ(ReadBytes(f.source + "\\d\\inner.txt"), "inner");
   EXPECT_FALSE(Exists(stamp));
   EXPECT_FALSE(Exists(stamp + ".bat"));
 }
 
 TEST(TrashFlow, RestoreOverAnExistingNameKeepsBoth) {
   TrashFixture f;
-  Write(f.source + "\\a.txt", "old");
+  WriteBytes(f.source + "\\a.txt", "old");
   const std::string stamp = f.Delete({"a.txt"});
-  Write(f.source + "\\a.txt", "new");
+  WriteBytes(f.source + "\\a.txt", "new");
   ASSERT_TRUE(qm::RestoreTrashScript(*f.app, stamp + ".bat"));
-  EXPECT_EQ(Read(f.source + "\\a.txt"), "new");
-  EXPECT_EQ(Read(f.source + "\\a1.txt"), "old");
+  EXPECT_EQ(ReadBytes(f.source + "\\a.txt"), "new");
+  EXPECT_EQ(ReadBytes(f.source + "\\a1.txt"), "old");
   EXPECT_EQ(FilesIn(f.source), (std::vector<std::string>{"a.txt", "a1.txt"}));
 }
 
 TEST(TrashFlow, AFailedRestoreKeepsTheTrashCopyAndItsScript) {
   TrashFixture f;
-  Write(f.source + "\\a.txt", "alpha");
+  WriteBytes(f.source + "\\a.txt", "alpha");
   const std::string stamp = f.Delete({"a.txt"});
   // The folder to come back to is now a file: nothing can be moved there.
   RemoveDirectoryA(f.source.c_str());
-  Write(f.source, "in the way");
+  WriteBytes(f.source, "in the way");
   EXPECT_FALSE(qm::RestoreTrashScript(*f.app, stamp + ".bat"));
-  EXPECT_EQ(Read(stamp + "\\a.txt"), "alpha");
+  EXPECT_EQ(ReadBytes(stamp + "\\a.txt"), "alpha");
   EXPECT_TRUE(Exists(stamp + ".bat"));
 }
 
@@ -123,12 +109,12 @@ TEST(TrashFlow, AScriptWithoutItsLabelOrFolderRestoresNothing) {
   TrashFixture f;
   ASSERT_TRUE(qm::MakeTrashDriveFolder(f.drive_folder));
   const std::string script = f.drive_folder + "\\20240131235959.bat";
-  Write(script, "xcopy\r\n");
+  WriteBytes(script, "xcopy\r\n");
   CreateDirectoryA((f.drive_folder + "\\20240131235959").c_str(), nullptr);
   EXPECT_FALSE(qm::RestoreTrashScript(*f.app, script));
   EXPECT_TRUE(Exists(script));
   const std::string orphan = f.drive_folder + "\\20240131235958.bat";
-  Write(orphan, ":" + f.source + "\r\n");
+  WriteBytes(orphan, ":" + f.source + "\r\n");
   EXPECT_FALSE(qm::RestoreTrashScript(*f.app, orphan)) << "no stamp folder beside it";
   EXPECT_TRUE(Exists(orphan));
 }
