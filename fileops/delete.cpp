@@ -25,7 +25,7 @@ namespace qm {
 namespace {
 
 // The shell's icons of the question: the recycle bin, and the file going away for good.
-constexpr int kShellRecycleIcon = 32;
+constexpr int kShellRecycleIcon = 31;
 constexpr int kShellDeleteIcon = 161;
 
 bool IsFolder(const std::string& path) {

@@ -60,14 +60,17 @@ bool ReadSmallFile(const std::string& path, std::string* bytes) {
   return ok;
 }
 
-std::vector<std::string> EntriesOf(const std::string& folder) {
+// The names in a folder that match `mask`, in listing order; folders too unless files_only.
+std::vector<std::string> EntriesOf(const std::string& folder, const char* mask, bool files_only) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA(JoinPath(folder, "*.*").c_str(), &found);
+  HANDLE find = FindFirstFileA(JoinPath(folder, mask).c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) return names;
   do {
     const std::string name = found.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
+    if (name == "." || name == "..") continue;
+    if (files_only && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+    names.push_back(name);
   } while (FindNextFileA(find, &found));
   FindClose(find);
   return names;
@@ -102,14 +105,8 @@ bool MakeTrashDriveFolder(const std::string& folder) {
 
 std::vector<std::string> TrashScripts(const std::string& drive_folder) {
   std::vector<std::string> scripts;
-  WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA(JoinPath(drive_folder, "*.bat").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return scripts;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-      scripts.push_back(JoinPath(drive_folder, found.cFileName));
-  } while (FindNextFileA(find, &found));
-  FindClose(find);
+  for (const std::string& name : EntriesOf(drive_folder, "*.bat", true))
+    scripts.push_back(JoinPath(drive_folder, name));
   return scripts;
 }
 
@@ -154,7 +151,7 @@ bool RestoreTrashScript(AppContext& app, const std::string& script) {
   if (!IsFolder(source) && SHCreateDirectoryExA(app.main_window, source.c_str(), nullptr) != 0)
     return false;
   bool ok = true;
-  for (const std::string& name : EntriesOf(stamp)) {
+  for (const std::string& name : EntriesOf(stamp, "*.*", false)) {
     const std::string from = JoinPath(stamp, name);
     std::string to = JoinPath(source, name);
     MakeNumberedName(cp, to, 1, 0, false, false, [](const std::string& p) { return Exists(p); });
