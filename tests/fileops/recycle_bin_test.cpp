@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlwapi.h>
 
 #include <cstring>
 #include <string>
@@ -50,6 +51,46 @@ TEST(FormerPathOfRecycled, ReadsTheRecordOfTheNumberInTheName) {
   EXPECT_EQ(qm::FormerPathOfRecycled(dir + "\\Dc3.txt"), dir + "\\Dc3.txt");
   DeleteFileA((dir + "\\desktop.ini").c_str());
   EXPECT_EQ(qm::FormerPathOfRecycled(dir + "\\Dc3.txt"), dir + "\\Dc3.txt");
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kBitBucket = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\BitBucket";
+
+void SetDword(const std::string& key, const char* name, DWORD value) {
+  HKEY k = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k,
+                            nullptr), ERROR_SUCCESS) << key;
+  RegSetValueExA(k, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(k);
+}
+
+// The registry of this system, as the recycle state reads it: the global switch, else the key
+// of the drive.
+TEST(SystemRecycles, GlobalOrPerDriveNukeOnDeleteOfTheRegistry) {
+  HKEY existing = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kBitBucket, 0, KEY_READ, &existing) == ERROR_SUCCESS) {
+    RegCloseKey(existing);
+    GTEST_SKIP() << "the system has recycle bin settings of its own; they are left alone";
+  }
+  ASSERT_EQ(GetVersion() & 0x80000000u, 0u) << "the values of Windows 2000 and later";
+  struct RemoveAfter {
+    ~RemoveAfter() { SHDeleteKeyA(HKEY_LOCAL_MACHINE, kBitBucket); }
+  } remove_after;
+  EXPECT_FALSE(qm::SystemRecycles('C')) << "no settings: deletions are permanent";
+  SetDword(kBitBucket, "UseGlobalSettings", 0);
+  SetDword(std::string(kBitBucket) + "\\C", "NukeOnDelete", 0);
+  SetDword(std::string(kBitBucket) + "\\D", "NukeOnDelete", 1);
+  SetDword(kBitBucket, "NukeOnDelete", 1);
+  EXPECT_TRUE(qm::SystemRecycles('C'));
+  EXPECT_FALSE(qm::SystemRecycles('D'));
+  EXPECT_FALSE(qm::SystemRecycles('E')) << "a drive without its key";
+  SetDword(kBitBucket, "UseGlobalSettings", 1);
+  EXPECT_FALSE(qm::SystemRecycles('C')) << "the global NukeOnDelete 1 holds for every drive";
+  SetDword(kBitBucket, "NukeOnDelete", 0);
+  EXPECT_TRUE(qm::SystemRecycles('D'));
 }
 
 }  // namespace
