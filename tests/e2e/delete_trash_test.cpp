@@ -258,4 +258,30 @@ TEST(DeleteTrash, QuestionsTrashEntriesAndRestoreOnARemovableDrive) {
   RemoveTree(kFolder);
 }
 
+// On a hard disk the program's trash is never used. This Wine prefix has no recycle bin
+// settings, so the system recycles nothing: the question says the file goes for good, and it does.
+TEST(DeleteTrash, AHardDiskDeletesWithoutTheTrash) {
+  Sandbox box("delete_hard_disk");
+  const std::string data = PrepareDriveWindow(box, "");
+  const std::string folder = box.MakeDir("files");
+  ASSERT_EQ(GetDriveTypeA("Z:\\"), static_cast<UINT>(DRIVE_FIXED));
+  WriteBytes(folder + "\\a.txt", "alpha");
+  WriteBytes(folder + "\\b.txt", "bravo");
+  HWND main = StartShowing(box, Quoted(folder));
+  QM_STEP(box, main != nullptr, "window");
+  QM_STEP(box, NamesBecome(main, {"a.txt", "b.txt"}), "rows" << DescribeRows(main));
+  QM_STEP(box, ListSelectRows(ShownList(main), {0}), "select a.txt");
+  PostCommand(main, CMD_DELETE);
+  HWND q = WaitDialog(Ansi("ファイルの削除の確認"), kStepLimit);
+  QM_STEP(box, q != nullptr, "the question" << DescribeDialogs(0));
+  std::string seen;
+  for (const auto& t : DialogTexts(q)) seen += Utf8(t);
+  EXPECT_EQ(seen, "'a.txt' を削除してもよろしいですか？");
+  PressButton(q, Ansi("はい"));
+  QM_STEP(box, NamesBecome(main, {"b.txt"}), "a.txt goes" << DescribeRows(main));
+  EXPECT_EQ(GetFileAttributesA((data + "\\Trash").c_str()), INVALID_FILE_ATTRIBUTES)
+      << "no trash folder for a hard disk";
+  CloseDriveWindow(box, main);
+}
+
 }  // namespace
