@@ -12,6 +12,7 @@
 #include "core/main_window.h"
 #include "core/startup.h"
 #include "core/work_folder.h"
+#include "fileops/recycle_bin.h"
 #include "folderview/icons.h"
 #include "settings/settings_store.h"
 #include "settings/window_state.h"
@@ -83,6 +84,7 @@ int Start(HINSTANCE instance, const char* command_line, int show) {
   if (!DecideInstance(*app, line, show)) return Cleanup(std::move(app), true, 0);
   if (!PrepareWorkFolder(*app)) return Cleanup(std::move(app), true, 0);
   ReadWindowState(*app);
+  ResetRecycleBin();
 
   app->runtime |= kRtCreatingWindow;
   if (!CreateMainWindow(*app)) {

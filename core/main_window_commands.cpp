@@ -9,6 +9,7 @@
 #include "core/instances.h"
 #include "core/main_window_close.h"
 #include "core/messages.h"
+#include "fileops/delete.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/portable/view_style.h"
 #include "folderview/tab_list.h"
@@ -66,6 +67,7 @@ bool OnFileCommand(AppContext& app, uint32_t id) {
     case CMD_CLOSE_ALL_INSTANCES: CloseAllInstances(app); return true;
     case CMD_CLOSE_WINDOW: PostMessageA(app.main_window, WM_CLOSE, 0, 0); return true;
     case CMD_OPEN_TEMPLATES_FOLDER: return OpenTemplatesFolder(app);
+    case CMD_DELETE: return RunDeleteCommand(app, id);
     default: return false;  // the file operations are not built yet
   }
 }
@@ -166,6 +168,8 @@ bool OnToolsCommand(AppContext& app, uint32_t id) {
   switch (id) {
     case CMD_NETWORK_CONNECT: ConnectNetworkDrive(app); return true;
     case CMD_NETWORK_DISCONNECT: DisconnectNetworkDrive(app); return true;
+    case CMD_RECYCLE_OPEN: case CMD_RECYCLE_EMPTY: case CMD_RECYCLE_EMPTY_ALL:
+    case CMD_TRASH_RESTORE: case CMD_TRASH_RESTORE_ALL: return RunDeleteCommand(app, id);
     default: return false;  // the other tools are not built yet
   }
 }
@@ -184,6 +188,8 @@ bool OnKeyOnlyCommand(AppContext& app, uint32_t id) {
       if (HWND box = app.tabs.status_bar.filter_box()) SetFocus(box);
       return true;
     case CMD_KEY_UP_OPPOSITE: return GoUp(app, true);
+    case CMD_KEY_DELETE_DIRECTLY: case CMD_KEY_DELETE_NO_CONFIRM:
+    case CMD_KEY_DELETE_DIRECTLY_NO_CONFIRM: return RunDeleteCommand(app, id);
     default: return HandleListCommand(app, id, false);  // the list's own keys
   }
 }

@@ -260,6 +260,22 @@ std::vector<int> ListSelectedRows(HWND list) {
   return rows;
 }
 
+bool ListSelectRows(HWND list, const std::vector<int>& rows) {
+  RemoteBlock mem(list, sizeof(LVITEMA));
+  if (!mem.ok()) return false;
+  LVITEMA item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = 0;
+  if (!mem.Write(0, &item, sizeof item)) return false;
+  Send(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(mem.at(0)));
+  for (int row : rows) {
+    item.state = LVIS_SELECTED | (row == rows.front() ? LVIS_FOCUSED : 0);
+    if (!mem.Write(0, &item, sizeof item)) return false;
+    Send(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(mem.at(0)));
+  }
+  return ListSelectedRows(list) == rows;
+}
+
 int ListFocusedRow(HWND list) {
   return static_cast<int>(Send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
 }

@@ -62,6 +62,8 @@ int TabItemCount(HWND tab);
 // The rows a list view has selected, in row order, and its focused row (-1: none).
 std::vector<int> ListSelectedRows(HWND list);
 int ListFocusedRow(HWND list);
+// Selects exactly these rows (the others deselected), as a user's clicks would leave them.
+bool ListSelectRows(HWND list, const std::vector<int>& rows);
 // Each row's image index (-1: none), and a part of a row (LVIR_BOUNDS, LVIR_ICON, ...) in the
 // list's client coordinates.
 std::vector<int> ListRowImages(HWND list);
