@@ -100,19 +100,40 @@ HMENU CopyPopup(HMENU source) {
   return copy;
 }
 
-// Program commands that are not built yet are greyed, in the sub-menus too; the shell's own
-// numbers are left as the shell made them.
-void GreyLaterCommands(HMENU menu) {
+// The program's sub-menus carry this as their item data, to tell them from the shell's.
+constexpr ULONG_PTR kProgramsSubmenuMark = 0x514D;
+
+bool ItemIsProgramsSubmenu(HMENU menu, UINT position) {
+  MENUITEMINFOA item = {};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_DATA;
+  return GetMenuItemInfoA(menu, position, TRUE, &item) && item.dwItemData == kProgramsSubmenuMark;
+}
+
+// Program commands that are not built yet are greyed, in the sub-menus too, and so is a
+// sub-menu of the program with nothing left to choose; the shell's own items are left as the
+// shell made them. True when something of the menu can still be chosen.
+bool GreyLaterCommands(HMENU menu, bool own) {
+  bool usable = false;
   const int n = GetMenuItemCount(menu);
   for (int i = 0; i < n; ++i) {
+    const UINT at = static_cast<UINT>(i);
     if (HMENU sub = GetSubMenu(menu, i)) {
-      GreyLaterCommands(sub);
+      const bool sub_own = own || ItemIsProgramsSubmenu(menu, at);
+      if (!GreyLaterCommands(sub, sub_own) && sub_own)
+        EnableMenuItem(menu, at, MF_BYPOSITION | MF_GRAYED);
+      else
+        usable = true;
       continue;
     }
     const UINT id = GetMenuItemID(menu, i);
+    if (GetMenuState(menu, at, MF_BYPOSITION) & MF_SEPARATOR) continue;
     if (id > kShellLastId && id != static_cast<UINT>(-1) && CommandComesLater(id))
-      EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | MF_GRAYED);
+      EnableMenuItem(menu, at, MF_BYPOSITION | MF_GRAYED);
+    else if (!(GetMenuState(menu, at, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)))
+      usable = true;
   }
+  return usable;
 }
 
 int PositionOfId(HMENU menu, UINT id) {
@@ -195,8 +216,9 @@ bool InsertPlanned(const AppContext& app, const ProgramMenus& menus, HMENU menu,
       text.dwTypeData = const_cast<char*>(prompt.c_str());
       SetMenuItemInfoA(item.hSubMenu, CMD_COMMAND_PROMPT, FALSE, &text);
     }
-    item.fMask = MIIM_SUBMENU | MIIM_STRING | MIIM_FTYPE;
+    item.fMask = MIIM_SUBMENU | MIIM_STRING | MIIM_FTYPE | MIIM_DATA;
     item.fType = MFT_STRING;
+    item.dwItemData = kProgramsSubmenuMark;
   } else if (planned.command) {
     caption = CommandCaption(app, menus, planned.command);
     item.fMask = MIIM_ID | MIIM_STRING | MIIM_FTYPE;
@@ -266,7 +288,7 @@ void MergeProgramItems(AppContext& app, HMENU menu, const ShellMenuTarget& targe
   // which comes later; on a root the shell's item does it.
   if (target.kind == kMenuFolder && !target.paths.empty() && !IsRoot(target.paths[0]))
     EnableMenuItem(menu, kShellCreateShortcut, MF_BYCOMMAND | MF_GRAYED);
-  GreyLaterCommands(menu);
+  GreyLaterCommands(menu, false);
 }
 
 bool ClipboardHasFileDrop() {

@@ -207,6 +207,10 @@ TEST_F(ShellMenuTest, FolderMenuHasTheProgramsMenusAndNoDelete) {
   const int add = IndexOfId(favourite_items, CMD_FAVORITES_ADD);
   ASSERT_GE(add, 0);
   EXPECT_TRUE(favourite_items[add].greyed);
+  // A sub-menu with nothing to choose is greyed itself; one with something is not.
+  EXPECT_TRUE(items[view + 2].greyed) << "favourites";
+  EXPECT_FALSE(items[view].greyed) << "view";
+  EXPECT_FALSE(items[view + 1].greyed) << "tab";
 
   // One shell menu at a time: the next is refused while this one lives.
   EXPECT_EQ(Build(dir_.path(), kMenuFolder), nullptr);
