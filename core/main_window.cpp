@@ -113,6 +113,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       if (wp == kTimerOpenQueue) OnOpenQueueTick(*app, hwnd);
       if (wp == kTimerChangeMonitor) OnMonitorTimer(*app);
+      if (wp == kTimerCloseWait) RunCloseSequence(*app);
       return 0;
     case WM_SYSCOMMAND: {
       if (OnSysCommand(*app, wp)) return 0;

@@ -112,7 +112,14 @@ TEST(ShellMenuMouse, RightClickOnAFileAndOnTheEmptyAreaBringsTheProgramsItems) {
   MenuChar(menu, 'c');
   QM_STEP(box, MenusBecome(pid, 0), "choosing closes the menus");
   QM_STEP(box, TabsAre(r.row, {"b"}, 0), "the current tab closed: " << Describe(r.row));
-  CloseDriveWindow(box, r.main);
+
+  // Closing the window while the menu is open ends the menu, then the window.
+  list = ShownList(r.main);
+  menu = RightClickAt(list, BelowRows(list));
+  QM_STEP(box, menu != nullptr, "a menu opens on the empty area of the other tab");
+  PostMessageA(r.main, WM_CLOSE, 0, 0);
+  QM_STEP(box, MenusBecome(pid, 0), "the close ends the menu");
+  QM_STEP(box, WaitGone(r.main, kStepLimit), "and then the window");
 }
 
 }  // namespace
