@@ -11,6 +11,7 @@
 #include "commands/portable/command_table.h"
 #include "core/app_context.h"
 #include "core/file_queries.h"
+#include "core/main_window_close.h"
 #include "core/main_window_commands.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/system_code_page.h"
@@ -62,6 +63,12 @@ std::wstring Wide(const std::string& text) {
   std::wstring wide(n > 0 ? static_cast<size_t>(n) : 1u, L'\0');
   if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), n);
   return wide;
+}
+
+// The system's error number inside a shell result, for the report; other results as they are.
+DWORD SystemErrorOf(HRESULT result) {
+  return HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result)
+                                                     : static_cast<DWORD>(result);
 }
 
 // Item identifier lists of the shell's allocator, freed with it.
@@ -249,6 +256,15 @@ MenuPlanInput PlanInput(const AppContext& app, const ShellMenuTarget& target) {
   return in;
 }
 
+bool SamePath(std::string a, std::string b) {
+  const CodePage& cp = SystemCodePage();
+  TrimTrailingBackslashes(cp, a);
+  TrimTrailingBackslashes(cp, b);
+  cp.lower(a.data(), a.size());
+  cp.lower(b.data(), b.size());
+  return !a.empty() && a == b;
+}
+
 bool IsRoot(const std::string& path) {
   std::string root = RootOf(SystemCodePage(), path);
   std::string p = path;
@@ -425,7 +441,7 @@ std::unique_ptr<ShellMenu> BuildShellMenu(AppContext& app, const ShellMenuTarget
     const HRESULT parsed = built->desktop_->ParseDisplayName(app.main_window, nullptr,
                                                              wide.data(), nullptr, &id, nullptr);
     if (FAILED(parsed) || !id) {
-      ErrorBox(app, IDS_ITEM_ID_FAILED, kLocItemId, static_cast<DWORD>(parsed));
+      ErrorBox(app, IDS_ITEM_ID_FAILED, kLocItemId, SystemErrorOf(parsed));
       return nullptr;
     }
     ids.ids[ids.count++] = id;
@@ -483,6 +499,15 @@ uint32_t CarryOutChoice(AppContext& app, ShellMenu& menu, const ShellMenuTarget&
     case kShellCopy:
       ClearCutMarks(app);
       if (chosen == kShellCut && target.kind != kMenuFolder) MarkSelectionCut(app);
+      break;
+    case kShellDriveCommand:
+      // The drive of this window goes away (ejected, disconnected): the window closes once the
+      // shell has done it.
+      if (!(app.runtime & kRtUnion) && !target.paths.empty() &&
+          SamePath(target.paths[0], app.instance_root)) {
+        RunCloseSequence(app);
+        app.runtime |= kRtClosing;
+      }
       break;
     case kShellPaste:
       if (ClipboardHasFileDrop()) {

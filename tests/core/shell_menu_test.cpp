@@ -11,20 +11,15 @@
 
 #include "commands/command_ids.h"
 #include "core/shell_menu.h"
+#include "tests/ansi_text.h"
+#include "settings/message_box.h"
 #include "tests/folderview/tab_list_fixture.h"
+#include "tests/settings/dialog_answerer.h"
 
 namespace qm {
 namespace {
 
-std::string ToUtf8(const std::string& ansi) {
-  std::wstring wide(ansi.size(), L'\0');
-  wide.resize(MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), wide.data(),
-                                  int(wide.size())));
-  std::string utf8(wide.size() * 3, '\0');
-  utf8.resize(WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), utf8.data(),
-                                  int(utf8.size()), nullptr, nullptr));
-  return utf8;
-}
+std::string ToUtf8(const std::string& ansi) { return qmtest::AnsiToUtf8(ansi); }
 
 struct Item {
   UINT id = 0;          // 0 for separators and sub-menus
@@ -221,6 +216,17 @@ TEST_F(ShellMenuTest, FolderMenuHasTheProgramsMenusAndNoDelete) {
   ASSERT_NE(bare, nullptr);
   for (const Item& item : ItemsOf(bare->menu()))
     EXPECT_TRUE(item.separator || item.id <= kShellLastId) << item.caption;
+}
+
+TEST_F(ShellMenuTest, ItemThatCannotBeFoundIsReported) {
+  const std::string gone = dir_.path() + "\\gone\\x.txt";
+  qmtest::DialogAnswerer answers({{ErrorTitle(ERROR_FILE_NOT_FOUND, 22), {IDOK}, nullptr}});
+  EXPECT_EQ(Build(gone, kMenuFiles), nullptr);
+  ASSERT_TRUE(answers.Done());
+  ASSERT_EQ(answers.seen.size(), 1u);
+  EXPECT_NE(ToUtf8(answers.seen[0].texts).find("アイテムIDの取得に失敗しました。"),
+            std::string::npos) << ToUtf8(answers.seen[0].texts);
+  EXPECT_EQ(app().shell_menu.open, nullptr);
 }
 
 uint32_t g_ran = 0;
