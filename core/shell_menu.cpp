@@ -492,7 +492,11 @@ std::unique_ptr<ShellMenu> BuildShellMenu(AppContext& app, const ShellMenuTarget
 uint32_t CarryOutChoice(AppContext& app, ShellMenu& menu, const ShellMenuTarget& target,
                         int chosen) {
   if (chosen <= 0) return 0;
-  if (IsMergedProgramCommand(static_cast<uint32_t>(chosen))) return static_cast<uint32_t>(chosen);
+  // Everything above the shell's numbers is one of the program's items, also those the list of
+  // merged commands leaves out (the column widths, the tab's folder lock), which would otherwise
+  // go to the shell and do nothing.
+  const uint32_t number = static_cast<uint32_t>(chosen);
+  if (IsMergedProgramCommand(number) || number > kShellLastId) return number;
   switch (chosen) {
     case kShellDelete: return CMD_DELETE;
     case kShellCut:

@@ -218,6 +218,41 @@ TEST_F(ShellMenuTest, FolderMenuHasTheProgramsMenusAndNoDelete) {
     EXPECT_TRUE(item.separator || item.id <= kShellLastId) << item.caption;
 }
 
+// Every command of the program's items and sub-menus (not greyed), gathered from a menu.
+void ProgramCommands(HMENU menu, std::vector<UINT>* out) {
+  for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      ProgramCommands(sub, out);
+      continue;
+    }
+    const UINT id = GetMenuItemID(menu, i);
+    const UINT state = GetMenuState(menu, i, MF_BYPOSITION);
+    if (id > kShellLastId && id != UINT(-1) && !(state & (MF_GRAYED | MF_SEPARATOR)))
+      out->push_back(id);
+  }
+}
+
+TEST_F(ShellMenuTest, EveryProgramItemThatCanBeChosenRunsAsTheProgramsCommand) {
+  struct Case {
+    std::string path;
+    int kind;
+  };
+  for (const Case& c : {Case{file_, kMenuFiles}, Case{folder_, kMenuFolders},
+                        Case{dir_.path(), kMenuFolder}}) {
+    SCOPED_TRACE(c.kind);
+    ShellMenuTarget target;
+    target.paths = {c.path};
+    target.kind = c.kind;
+    auto menu = BuildShellMenu(app(), target, true);
+    ASSERT_NE(menu, nullptr);
+    std::vector<UINT> commands;
+    ProgramCommands(menu->menu(), &commands);
+    if (c.kind == kMenuFolder) EXPECT_GT(commands.size(), 20u) << "the view and tab menus";
+    for (UINT id : commands)
+      EXPECT_EQ(CarryOutChoice(app(), *menu, target, static_cast<int>(id)), id) << id;
+  }
+}
+
 TEST_F(ShellMenuTest, ItemThatCannotBeFoundIsReported) {
   const std::string gone = dir_.path() + "\\gone\\x.txt";
   qmtest::DialogAnswerer answers({{ErrorTitle(ERROR_FILE_NOT_FOUND, 22), {IDOK}, nullptr}});
