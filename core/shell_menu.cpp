@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <cstring>
 #include <new>
 
 #include "commands/command_ids.h"
@@ -307,9 +308,23 @@ void MergeProgramItems(AppContext& app, HMENU menu, const ShellMenuTarget& targe
   GreyLaterCommands(menu, false);
 }
 
-bool ClipboardHasFileDrop() {
-  static const UINT effect = RegisterClipboardFormatA(CFSTR_PREFERREDDROPEFFECT);
-  return IsClipboardFormatAvailable(CF_HDROP) && IsClipboardFormatAvailable(effect);
+// Files that a cut (2, move) or a copy (5, copy and link) of the shell or of the program put on
+// the clipboard; the paste command takes these itself, anything else is the shell's to paste.
+bool ClipboardHasFileDrop(HWND owner) {
+  static const UINT format = RegisterClipboardFormatA(CFSTR_PREFERREDDROPEFFECT);
+  if (!IsClipboardFormatAvailable(CF_HDROP) || !IsClipboardFormatAvailable(format)) return false;
+  if (!OpenClipboard(owner)) return false;
+  DWORD effect = 0;
+  if (HANDLE data = GetClipboardData(format)) {
+    if (GlobalSize(data) >= sizeof effect) {
+      if (const void* word = GlobalLock(data)) {
+        memcpy(&effect, word, sizeof effect);
+        GlobalUnlock(data);
+      }
+    }
+  }
+  CloseClipboard();
+  return effect == DROPEFFECT_MOVE || effect == (DROPEFFECT_COPY | DROPEFFECT_LINK);
 }
 
 bool ExecuteLater(AppContext& app, uint32_t command) {
@@ -514,7 +529,7 @@ uint32_t CarryOutChoice(AppContext& app, ShellMenu& menu, const ShellMenuTarget&
       }
       break;
     case kShellPaste:
-      if (ClipboardHasFileDrop()) {
+      if (ClipboardHasFileDrop(app.main_window)) {
         ClearCutMarks(app);
         return CMD_PASTE;
       }

@@ -341,9 +341,21 @@ TEST_F(ShellMenuOnList, CutMarksTheRowsAndPastingFilesIsTheProgramsPaste) {
   EXPECT_TRUE(app().tab_views.cut_folder.empty());
   EXPECT_EQ(g_ran, 0u) << "cut and copy are the shell's";
 
-  PutFilesOnClipboard(host_.window(), file_, DROPEFFECT_MOVE);
-  ASSERT_TRUE(RunShellVerb(app(), kShellPaste));
-  EXPECT_EQ(g_ran, uint32_t(CMD_PASTE));
+  // A file list left by a cut (2) or a copy (5) is pasted by the program; any other drop
+  // effect is the shell's paste.
+  struct Case {
+    DWORD effect;
+    uint32_t ran;
+  };
+  for (const Case& c : {Case{DROPEFFECT_MOVE, CMD_PASTE},
+                        Case{DROPEFFECT_COPY | DROPEFFECT_LINK, CMD_PASTE},
+                        Case{DROPEFFECT_COPY, 0}}) {
+    SCOPED_TRACE(c.effect);
+    g_ran = 0;
+    PutFilesOnClipboard(host_.window(), file_, c.effect);
+    RunShellVerb(app(), kShellPaste);
+    EXPECT_EQ(g_ran, c.ran);
+  }
 }
 
 }  // namespace
