@@ -391,7 +391,7 @@ bool ChooseTarget(AppContext& app, HWND window, const std::string& folder, int c
       target->archives = found.archives;
     }
   }
-  if (kind > 0) target->kind = kind;
+  if (kind >= 0) target->kind = kind;
   return true;
 }
 
@@ -569,8 +569,15 @@ bool RunShellVerb(AppContext& app, int command) {
 
 bool ShellVerbCommand(AppContext& app, uint32_t command) {
   switch (command) {
-    case CMD_CUT: return RunShellVerb(app, kShellCut);
-    case CMD_COPY: return RunShellVerb(app, kShellCopy);
+    case CMD_CUT:
+    case CMD_COPY: {
+      // Cut and copy take the selection only, never the folder shown.
+      TabView* view = CurrentView(app);
+      if (!view) return false;
+      CollectViewSelection(*view);
+      if (view->selection.entries.empty()) return true;
+      return RunShellVerb(app, command == CMD_CUT ? kShellCut : kShellCopy);
+    }
     case CMD_PROPERTIES: return RunShellVerb(app, kShellProperties);
     case CMD_SEARCH: return RunShellVerb(app, kShellFind);
     default: return false;

@@ -19,8 +19,8 @@ struct AppContext;
 
 // `window`: the list the request came from (null: the current tab's); `folder`: a folder to take
 // instead of the selection (empty: none). Command 0 shows the menu; any other shell number is
-// carried out without one. Kind -1 takes the kind from the selection. False when nothing was
-// done (another menu is open, the program closes, the items cannot be had).
+// carried out without one. Kind -1 takes the kind from the selection; 0 merges nothing. False
+// when nothing was done (another menu is open, the program closes, the items cannot be had).
 bool ShellItemsMenu(AppContext& app, HWND window, const std::string& folder, int command,
                     int kind);
 
@@ -31,8 +31,9 @@ bool ShellItemsMenu(AppContext& app, HWND window, const std::string& folder, int
 // a file list.
 bool RunShellVerb(AppContext& app, int command);
 
-// The main menu's commands that are shell verbs: 32776 cut, 32777 copy, 32799 properties,
-// 32843 search. False for any other command.
+// The main menu's commands that are shell verbs: 32776 cut and 32777 copy of the selection
+// (nothing without one), 32799 properties and 32843 search of the selection or the folder.
+// False for any other command.
 bool ShellVerbCommand(AppContext& app, uint32_t command);
 
 // A right click on a tab's list (NM_RCLICK from `list`): the item context menu when the

@@ -300,6 +300,27 @@ TEST_F(ShellMenuOnList, ChosenDeleteIsTheProgramsDelete) {
   EXPECT_EQ(app().shell_menu.open, nullptr);
 }
 
+TEST_F(ShellMenuOnList, MenuCutAndCopyTakeTheSelectionOnly) {
+  // The shell puts its copy on the clipboard through OLE, which the program starts with.
+  ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+  // Nothing selected: the folder shown is not put on the clipboard.
+  ASSERT_TRUE(OpenClipboard(host_.window()));
+  EmptyClipboard();
+  CloseClipboard();
+  EXPECT_TRUE(ShellVerbCommand(app(), CMD_COPY));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
+  EXPECT_TRUE(ShellVerbCommand(app(), CMD_CUT));
+  EXPECT_TRUE(app().tab_views.cut_folder.empty());
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
+  // With the file selected its copy is on the clipboard.
+  Select("a.txt");
+  EXPECT_TRUE(ShellVerbCommand(app(), CMD_COPY));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
+  EXPECT_FALSE(ShellVerbCommand(app(), CMD_PASTE)) << "pasting is the clipboard's command";
+  OleFlushClipboard();
+  OleUninitialize();
+}
+
 TEST_F(ShellMenuOnList, NothingHappensWhileAnotherMenuRuns) {
   Select("a.txt");
   for (uint32_t busy : {uint32_t(kRtContextMenuActive), uint32_t(kRtClosing),
