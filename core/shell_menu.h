@@ -60,7 +60,7 @@ class ShellMenu {
   ShellMenu& operator=(const ShellMenu&) = delete;
 
   HMENU menu() const { return menu_; }
-  // Lets the shell carry out its item `id` (offset id - 1), owned by `owner`.
+  // Lets the shell carry out its item `id` (its offset id - 1), owned by the main window.
   bool Invoke(AppContext& app, int id);
 
  private:
