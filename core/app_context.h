@@ -9,6 +9,7 @@
 
 #include "core/portable/open_queue.h"
 #include "core/scoped_handle.h"
+#include "core/shell_menu_state.h"
 #include "fileops/transfer_state.h"
 #include "settings/settings.h"
 #include "shell/shell_calls.h"
@@ -42,6 +43,10 @@ enum RuntimeFlag : uint32_t {
   // Items are arriving in a tab (moved tabs, drops, navigation in place): its refreshes select
   // the rows they add.
   kRtForcedRefresh = 1u << 19,
+  // The shell carries out a command chosen from (or asked of) an item context menu.
+  kRtShellCommandRunning = 1u << 20,
+  // The item context menu routine runs (with or without its menu shown).
+  kRtSelectionOperation = 1u << 21,
 };
 
 struct AppContext {
@@ -87,6 +92,9 @@ struct AppContext {
 
   // shell/: the help viewer, the browser and the network dialogs.
   ShellCalls shell;
+
+  // core/shell_menu: the item context menu.
+  ShellMenuState shell_menu;
 
   // How timer 500 is set at the start (tests give one that fails), and the exit code of a
   // start whose main window could not be made.

@@ -4,6 +4,7 @@
 #include "core/main_window_close.h"
 #include "core/main_window_messages.h"
 #include "core/messages.h"
+#include "core/shell_menu.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
 #include "settings/window_state.h"
@@ -101,12 +102,18 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DESTROY: RunCloseSequence(*app); return 0;
     case WM_QUERYENDSESSION: return OnQueryEndSession(*app);
     case WM_PAINT: OnPaint(hwnd); return 0;
+    case WM_INITMENUPOPUP: ForwardToShellMenu(*app, msg, wp, lp, &result); break;
+    case WM_MEASUREITEM:
+      if (ForwardToShellMenu(*app, msg, wp, lp, &result)) return result;
+      break;
     case WM_DRAWITEM:
+      if (ForwardToShellMenu(*app, msg, wp, lp, &result)) return result;
       if (app->tabs.status_bar.DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp))) return TRUE;
       break;
     case WM_TIMER:
       if (wp == kTimerOpenQueue) OnOpenQueueTick(*app, hwnd);
       if (wp == kTimerChangeMonitor) OnMonitorTimer(*app);
+      if (wp == kTimerCloseWait) RunCloseSequence(*app);
       return 0;
     case WM_SYSCOMMAND: {
       if (OnSysCommand(*app, wp)) return 0;

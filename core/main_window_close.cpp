@@ -4,6 +4,7 @@
 
 #include "core/drive_windows_file.h"
 #include "core/instances.h"
+#include "core/messages.h"
 #include "core/portable/instance_order.h"
 #include "core/startup.h"
 #include "folderview/tab_list.h"
@@ -22,6 +23,14 @@ void OnClose(AppContext& app) {
 
 void RunCloseSequence(AppContext& app) {
   if (app.runtime & kRtClosed) return;
+  // The menu's own loop delivered the close: waiting here would keep the menu from ending, so
+  // the menu is ended and the close comes back in 100 ms steps until the operation is over.
+  KillTimer(app.main_window, kTimerCloseWait);
+  if (app.runtime & kRtContextMenuActive) {
+    EndMenu();
+    SetTimer(app.main_window, kTimerCloseWait, 100, nullptr);
+    return;
+  }
   if (app.runtime & kRtLeadInstance) OfferLead(app);
   CloseHelp(app);
   app.runtime |= kRtClosing;

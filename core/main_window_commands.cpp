@@ -8,6 +8,7 @@
 #include "core/drive_dialog.h"
 #include "core/instances.h"
 #include "core/main_window_close.h"
+#include "core/shell_menu.h"
 #include "core/messages.h"
 #include "fileops/delete.h"
 #include "folderview/portable/path_parts.h"
@@ -68,7 +69,7 @@ bool OnFileCommand(AppContext& app, uint32_t id) {
     case CMD_CLOSE_WINDOW: PostMessageA(app.main_window, WM_CLOSE, 0, 0); return true;
     case CMD_OPEN_TEMPLATES_FOLDER: return OpenTemplatesFolder(app);
     case CMD_DELETE: return RunDeleteCommand(app, id);
-    default: return false;  // the file operations are not built yet
+    default: return ShellVerbCommand(app, id);  // properties and search
   }
 }
 
@@ -113,7 +114,9 @@ bool OnViewCommand(AppContext& app, uint32_t id) {
   }
 }
 
-bool OnEditCommand(AppContext& app, uint32_t id) { return HandleListCommand(app, id, false); }
+bool OnEditCommand(AppContext& app, uint32_t id) {
+  return ShellVerbCommand(app, id) || HandleListCommand(app, id, false);
+}
 
 bool OnTabCommand(AppContext& app, uint32_t id, int pos) {
   const bool manual = (app.settings.flag & kFlagManualTabOrder) != 0;
@@ -229,8 +232,12 @@ bool ExecuteCommand(AppContext& app, uint32_t id) {
 }
 
 bool RunIfProgramCommand(AppContext& app, uint32_t id) {
-  if (!IsProgramCommand(id, kTemplateEntries, kFavoriteEntries)) return false;
+  if (!IsMergedProgramCommand(id)) return false;
   return ExecuteCommand(app, id);
+}
+
+bool IsMergedProgramCommand(uint32_t id) {
+  return IsProgramCommand(id, kTemplateEntries, kFavoriteEntries);
 }
 
 }  // namespace qm

@@ -15,5 +15,7 @@ bool ExecuteCommand(AppContext& app, uint32_t command);
 // For commands merged into a shell context menu: runs the program's own commands, false for
 // the numbers that belong to the shell.
 bool RunIfProgramCommand(AppContext& app, uint32_t command);
+// The same test without running it: whether the number is one of the program's merged commands.
+bool IsMergedProgramCommand(uint32_t command);
 
 }  // namespace qm

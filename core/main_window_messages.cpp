@@ -12,6 +12,7 @@
 #include "core/main_window_status.h"
 #include "core/messages.h"
 #include "fileops/engine_requests.h"
+#include "core/shell_menu.h"
 #include "folderview/portable/sorting.h"
 #include "folderview/tab_list.h"
 #include "settings/settings_store.h"
@@ -126,6 +127,7 @@ bool OnMainCommand(AppContext& app, WPARAM wp, LPARAM lp) {
 
 LRESULT OnMainNotify(AppContext& app, const NMHDR& header) {
   LRESULT result = 0;
+  if (header.code == NM_RCLICK && OnListRightClick(app, header.hwndFrom)) return TRUE;
   if (OnTabListNotify(app, const_cast<NMHDR*>(&header), &result)) return result;
   if (header.hwndFrom && header.hwndFrom == app.tabs.status_bar.hwnd())
     return OnStatusBarNotify(app, header);

@@ -55,6 +55,8 @@ static_assert(UM_SET_FLAG6 == 0x8000 + 137 && UM_SET_FLAG6 - UM_OPEN_FOLDER == 3
 // Timers.
 constexpr UINT_PTR kTimerChangeMonitor = 500;
 constexpr UINT_PTR kTimerOpenQueue = 501;
+// A close that came while an item context menu was open runs again once it is over.
+constexpr UINT_PTR kTimerCloseWait = 502;
 constexpr UINT kOpenQueuePeriodMs = 100;
 
 }  // namespace qm

@@ -8,21 +8,13 @@
 #include <vector>
 
 #include "commands/command_list.h"
+#include "tests/ansi_text.h"
 #include "resources/resource_ids.h"
 
 namespace qm {
 namespace {
 
-// The menus hold CP932 text; the expectations are written in UTF-8.
-std::string ToUtf8(const std::string& ansi) {
-  std::wstring wide(ansi.size(), L'\0');
-  wide.resize(MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), wide.data(),
-                                  int(wide.size())));
-  std::string utf8(wide.size() * 3, '\0');
-  utf8.resize(WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), utf8.data(),
-                                  int(utf8.size()), nullptr, nullptr));
-  return utf8;
-}
+std::string ToUtf8(const std::string& ansi) { return qmtest::AnsiToUtf8(ansi); }
 
 std::string TextAt(HMENU menu, int position) {
   char text[256] = {};
