@@ -89,18 +89,18 @@ TEST(ShellMenuMouse, RightClickOnAFileAndOnTheEmptyAreaBringsTheProgramsItems) {
   EXPECT_LT(settings[2].height, settings[1].height) << "every own item left out";
   SendMessageA(r.main, qm::UM_SET_MENUFLAG, 0, 0);
 
-  // The shell's delete is the program's: the shell does not delete the file on its own.
+  // The shell's delete is the program's: its own question asks, and "いいえ" keeps the file.
   HWND menu = RightClickAt(list, OnRow(list, 0));
   QM_STEP(box, menu != nullptr, "the menu opens on the file row again");
   MenuChar(menu, 'd');
   QM_STEP(box, MenusBecome(pid, 0), "choosing delete closes the menu");
-  Sleep(1500);
+  HWND question = WaitDialog(Ansi("ファイルの削除の確認"), kStepLimit);
+  QM_STEP(box, question != nullptr, "the program's delete question asks");
+  EXPECT_EQ(DialogsOf(pid).size(), 1u) << "only the program's question, none of the shell's";
+  PressButton(question, Ansi("いいえ"));
+  QM_STEP(box, WaitGone(question, kStepLimit), "the question closes");
+  Sleep(500);
   EXPECT_NE(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES);
-  for (HWND dialog : DialogsOf(pid)) {
-    // Only the program's own question may ask (once its delete is there).
-    EXPECT_EQ(Utf8(WindowTitle(dialog)), "ファイルの削除の確認");
-    PressButton(dialog, Ansi("いいえ"));
-  }
 
   // On the empty area: nothing stays selected and the menu is the folder's, with the program's
   // tab menu; its "閉じる(&C)" closes the current tab.
