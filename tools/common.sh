@@ -125,19 +125,22 @@ qm_mount_small_drive() {
 qm_unmount_small_drive() {
   local as_root= dir
   [ "$(id -u)" = 0 ] || as_root="sudo -n"
-  for dir in "$QM_SMALL_DRIVE_DIR" "$QM_READONLY_DRIVE_DIR" "$QM_OTHER_DRIVE_DIR"; do
+  for dir in "$QM_SMALL_DRIVE_DIR" "$QM_READONLY_DRIVE_DIR" "$QM_OTHER_DRIVE_DIR" \
+             "$QM_ENGINE_FULL_DIR" "$QM_ENGINE_READONLY_DIR"; do
     if mountpoint -q "$dir" 2>/dev/null; then
       $as_root umount "$dir" || $as_root umount -l "$dir"
     fi
   done
-  rm -f "$WINEPREFIX/dosdevices/q:" 2>/dev/null
+  rm -f "$WINEPREFIX/dosdevices/s:" 2>/dev/null
 }
 
 # Two more drives for the tests of copies and moves that fail part way: a read-only bind mount
 # (QM_READONLY_DRIVE, holding one file "old.txt" with the text "old") and a second file system
-# of its own with the drive letter Q: (QM_OTHER_DRIVE), so that a move between drives has to copy.
+# of its own with the drive letter S: (QM_OTHER_DRIVE), so that a move between drives has to copy.
 QM_READONLY_DRIVE_DIR=$QM_BUILD/readonly-drive
 QM_OTHER_DRIVE_DIR=$QM_BUILD/other-drive
+QM_ENGINE_FULL_DIR=$QM_BUILD/engine-full-drive
+QM_ENGINE_READONLY_DIR=$QM_BUILD/engine-readonly-drive
 
 qm_mount_fault_drives() {
   local as_root=
@@ -153,10 +156,27 @@ qm_mount_fault_drives() {
     export QM_READONLY_DRIVE="unavailable: a read-only bind mount on $QM_READONLY_DRIVE_DIR needs root"
     echo "$QM_READONLY_DRIVE" >&2
   fi
+  # The engine's unit tests run beside the end-to-end tests, so they get drives of their own:
+  # a 2 MB drive, a read-only drive holding "a.txt" with "old", and a read-only "ro.txt" on the
+  # CD-ROM drive N: of the prefix.
+  local engine_source=$QM_BUILD/engine-readonly-source
+  mkdir -p "$engine_source" "$QM_ENGINE_FULL_DIR" "$QM_ENGINE_READONLY_DIR" "$WINEPREFIX/qm-drives/n"
+  printf old > "$engine_source/a.txt"
+  mountpoint -q "$QM_ENGINE_FULL_DIR" && $as_root umount "$QM_ENGINE_FULL_DIR"
+  mountpoint -q "$QM_ENGINE_READONLY_DIR" && $as_root umount "$QM_ENGINE_READONLY_DIR"
+  if $as_root mount -t tmpfs -o size=2m,mode=0777 tmpfs "$QM_ENGINE_FULL_DIR"; then
+    export QM_ENGINE_FULL="Z:${QM_ENGINE_FULL_DIR//\//\\}"
+  fi
+  if $as_root mount --bind "$engine_source" "$QM_ENGINE_READONLY_DIR" &&
+     $as_root mount -o remount,bind,ro "$QM_ENGINE_READONLY_DIR"; then
+    export QM_ENGINE_READ_ONLY="Z:${QM_ENGINE_READONLY_DIR//\//\\}"
+  fi
+  printf ro > "$WINEPREFIX/qm-drives/n/ro.txt" && chmod 444 "$WINEPREFIX/qm-drives/n/ro.txt" &&
+    export QM_ENGINE_CDROM='N:\'
   mountpoint -q "$QM_OTHER_DRIVE_DIR" && $as_root umount "$QM_OTHER_DRIVE_DIR"
   if $as_root mount -t tmpfs -o size=256m,mode=0777 tmpfs "$QM_OTHER_DRIVE_DIR"; then
-    ln -sfn "$QM_OTHER_DRIVE_DIR" "$WINEPREFIX/dosdevices/q:"
-    export QM_OTHER_DRIVE=Q:
+    ln -sfn "$QM_OTHER_DRIVE_DIR" "$WINEPREFIX/dosdevices/s:"
+    export QM_OTHER_DRIVE=S:
   else
     export QM_OTHER_DRIVE="unavailable: mounting a tmpfs on $QM_OTHER_DRIVE_DIR needs root"
     echo "$QM_OTHER_DRIVE" >&2
