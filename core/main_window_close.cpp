@@ -6,6 +6,9 @@
 #include "core/instances.h"
 #include "core/portable/instance_order.h"
 #include "core/startup.h"
+#include "fileops/transfer.h"
+#include "resources/resource_ids.h"
+#include "settings/message_box.h"
 #include "folderview/tab_list.h"
 #include "settings/window_state.h"
 #include "shell/help.h"
@@ -22,6 +25,11 @@ void OnClose(AppContext& app) {
 
 void RunCloseSequence(AppContext& app) {
   if (app.runtime & kRtClosed) return;
+  // Asked before anything of the close is done, so that No leaves everything as it was; a rerun
+  // of the sequence (a worker that ends while closing) does not ask again.
+  if (!(app.runtime & kRtClosing) && RunningJobCount(app) > 0 &&
+      QuestionBox(app, IDS_TRANSFER_RUNNING_CLOSE) != kBoxYes)
+    return;
   if (app.runtime & kRtLeadInstance) OfferLead(app);
   CloseHelp(app);
   app.runtime |= kRtClosing;

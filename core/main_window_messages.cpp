@@ -11,6 +11,7 @@
 #include "core/main_window_commands.h"
 #include "core/main_window_status.h"
 #include "core/messages.h"
+#include "fileops/transfer.h"
 #include "folderview/portable/sorting.h"
 #include "folderview/tab_list.h"
 #include "settings/settings_store.h"
@@ -177,6 +178,8 @@ bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
         PostMessageA(app.main_window, WM_DESTROY, 0, 0);
       return true;
     case UM_DESTROY_LIST: DestroyTabListWindow(app, reinterpret_cast<HWND>(lp)); return true;
+    case UM_TRANSFER_ENDING: *result = OnTransferEnding(app, lp); return true;
+    case UM_TRANSFER_ENDED: OnTransferEnded(app, lp); return true;
     case UM_SET_TITLE_TO_FOLDER:
       if (const Tab* t = app.tabs.set.current()) SetWindowTextA(app.main_window, t->path.c_str());
       return true;
