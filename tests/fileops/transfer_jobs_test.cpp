@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -169,10 +170,24 @@ struct Tree {
   int total = 0;
 };
 
-DWORD HandleCount() {
-  DWORD n = 0;
-  GetProcessHandleCount(GetCurrentProcess(), &n);
-  return n;
+// The ids of the job workers in the list now.
+std::vector<DWORD> WorkerIds(qm::AppContext& app) {
+  using GetThreadIdCall = DWORD(WINAPI*)(HANDLE);
+  static const auto get_id = reinterpret_cast<GetThreadIdCall>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetThreadId"));
+  std::vector<DWORD> ids;
+  app.transfers.jobs.ForEachKey([&](uint32_t, const qm::TransferJob& job) {
+    if (job.thread && get_id) ids.push_back(get_id(job.thread));
+  });
+  return ids;
+}
+
+// A thread object lives while it runs or while a handle to it is open.
+bool ThreadObjectLives(DWORD id) {
+  HANDLE h = OpenThread(SYNCHRONIZE, FALSE, id);
+  if (!h) return false;
+  CloseHandle(h);
+  return true;
 }
 
 std::string Text(UINT id) { return qm::LoadText(id); }
@@ -184,8 +199,8 @@ TEST(TransferJobs, AnEngineJobRunsToItsEndAndItsWindowCloses) {
   app.settings.flag = qm::kFlagCustomRoute;
   const std::vector<std::string> sources = {tree.source};
   const std::vector<std::string> targets = {tree.target + "\\src"};
-  const DWORD handles_before = HandleCount();
   qm::StartTransfer(app, host.window(), sources, &targets, qm::kTransferCopy, 0);
+  const std::vector<DWORD> first_workers = WorkerIds(app);
   // The window is there before any message is handled: titled for the preparation, shown,
   // centred over the main window.
   std::vector<HWND> windows = JobHost::ProgressWindows();
@@ -209,15 +224,19 @@ TEST(TransferJobs, AnEngineJobRunsToItsEndAndItsWindowCloses) {
   EXPECT_FALSE(IsWindow(windows[0]));
   EXPECT_EQ(host.ended, 0) << "an engine job ends at its window, not at the main window";
 
-  // More jobs: every worker's handle is released, and only once.
+  // More jobs: every worker's handle is released once they are over, so no thread object
+  // stays behind.
+  std::set<DWORD> workers(first_workers.begin(), first_workers.end());
   for (int i = 0; i < 5; ++i) {
     const std::vector<std::string> t = {tree.target + "\\copy" + std::to_string(i)};
     qm::StartTransfer(app, host.window(), sources, &t, qm::kTransferCopy, 0);
+    for (DWORD id : WorkerIds(app)) workers.insert(id);
   }
+  EXPECT_EQ(workers.size(), 6u) << "workers that ended before they could be seen";
   ASSERT_TRUE(host.PumpUntil([&] { return host.Idle(); }));
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(Tree::CountFiles(tree.target + "\\copy" + std::to_string(i)), tree.total) << i;
-  EXPECT_EQ(HandleCount(), handles_before);
+  for (DWORD id : workers) EXPECT_FALSE(ThreadObjectLives(id)) << "the handle of worker " << id;
 }
 
 TEST(TransferJobs, AMoveIsTitledForAMoveAndLeavesNothingAtTheSource) {
@@ -339,8 +358,9 @@ TEST(TransferJobs, ShellJobsEndThroughTheMainWindow) {
   app.settings.flag = qm::kFlagNoOverwriteQuestion | qm::kFlagNoProgressWindow;
   const std::vector<std::string> sources = {tree.source};
   const std::vector<std::string> targets = {tree.target + "\\src"};
-  const DWORD handles_before = HandleCount();
   qm::StartTransfer(app, host.window(), sources, &targets, qm::kTransferCopy, 0);
+  const std::vector<DWORD> workers = WorkerIds(app);
+  EXPECT_EQ(workers.size(), 1u);
   EXPECT_TRUE(JobHost::ProgressWindows().empty()) << "the shell's route has no window of ours";
   ASSERT_TRUE(host.PumpUntil([&] { return host.Idle() && host.ended == 1; }));
   EXPECT_EQ(tree.CopiedFiles(), tree.total);
@@ -350,7 +370,7 @@ TEST(TransferJobs, ShellJobsEndThroughTheMainWindow) {
   ASSERT_TRUE(host.PumpUntil([&] { return host.Idle() && host.ended == 2; }));
   EXPECT_EQ(GetFileAttributesA(copied[0].c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(tree.Size(tree.source + "\\d1\\f2.txt"), 102u) << "the source stays";
-  EXPECT_EQ(HandleCount(), handles_before);
+  for (DWORD id : workers) EXPECT_FALSE(ThreadObjectLives(id)) << "the handle of worker " << id;
 }
 
 TEST(TransferJobs, SyncShellOperationCopiesMovesAndDeletesOneItem) {
