@@ -10,16 +10,32 @@
 #            with 100 folders on its command line and one that restores 100 saved tabs;
 #   views    the real program switching a list of 20,000 rows to large and small icons and back,
 #            as ratios to listing and painting that folder.
-#   QM_BUILD=/some/dir bench/run.sh [listing] [tabs] [views]      (no argument: all three)
+#   transfer the program's engine and the shell's route copying 10,000 files of 4 KB in 100
+#            folders and one large file (1 GB, less when the disk is short) between two folders
+#            of one drive, and moving the 10,000 files to another drive (a tmpfs given the drive
+#            letter T:, when one can be mounted), each as a ratio to a bare CopyFileA loop over the
+#            same items in the same run, with the native `cp -a` (`mv` for the move) as a second
+#            reference; and the longest wait of a user-interface thread while a job of the
+#            engine runs.
+#   QM_BUILD=/some/dir bench/run.sh [listing] [tabs] [views] [transfer]   (no argument: all)
 # QM_BENCH_TABS=10,50 and QM_BENCH_STARTS=20 change the tab counts.
 # Ends what it started and removes the folders it created.
 set -u
 . "$(dirname "$0")/../tools/common.sh"
 qm_install_packages || exit 1
 work=
-trap 'qm_cleanup; [ -n "$work" ] && rm -rf "$work"' EXIT
+other_drive=
+bench_cleanup() {
+  qm_cleanup
+  if [ -n "$other_drive" ]; then
+    rm -f "$WINEPREFIX/dosdevices/t:"
+    umount "$other_drive" 2>/dev/null
+  fi
+  [ -n "$work" ] && rm -rf "$work"
+}
+trap bench_cleanup EXIT
 parts=("$@")
-[ ${#parts[@]} = 0 ] && parts=(listing tabs views)
+[ ${#parts[@]} = 0 ] && parts=(listing tabs views transfer)
 wanted() { case " ${parts[*]} " in *" $1 "*) return 0 ;; esac; return 1; }
 echo "== win32 build (qm_bench, qm)"
 qm_build_cross qm_bench qm || exit 1
@@ -98,5 +114,79 @@ if wanted views; then
   make_folder "$work/20000" 20000
   echo "== measuring the view mode switches (display $DISPLAY)"
   bench --views "$exe" "$start" "$(winpath "$work/20000")" || status=1
+fi
+if wanted transfer; then
+  echo "== making the transfer sets"
+  mkdir -p "$work/xfer/small" "$work/xfer/out"
+  (cd "$work/xfer/small" && seq -f 'd%03g' 1 100 | xargs mkdir &&
+   for d in d*; do (cd "$d" && seq -f 'f%03g.dat' 1 100 | xargs truncate -s 4096); done)
+  # The large file: 1 GB when four copies of it fit, else what does.
+  free_mb=$(df -Pm "$work" | awk 'NR==2 {print $4}')
+  big_mb=1024
+  [ "$free_mb" -lt $((big_mb * 5)) ] && big_mb=$((free_mb / 6))
+  head -c $((big_mb * 1024 * 1024)) /dev/urandom > "$work/xfer/big.bin"
+  echo "== $(find "$work/xfer/small" -type f | wc -l) small files; one file of $big_mb MB"
+  # Another drive for the move: a tmpfs as T:.
+  mkdir -p "$work/other"
+  if mount -t tmpfs -o size=256m qmbench "$work/other" 2>/dev/null ||
+     sudo -n mount -t tmpfs -o size=256m qmbench "$work/other" 2>/dev/null; then
+    other_drive=$work/other
+    ln -sfn "$other_drive" "$WINEPREFIX/dosdevices/t:"
+  fi
+  transfer() {  # KIND MODE SOURCE TARGET -> seconds
+    local line
+    line=$(bench --transfer "$@") || { echo "  $1 $2 failed: $line" >&2; echo 0; return; }
+    echo "$line" >&2
+    echo "$line" | awk '{print $5}'
+  }
+  native_cp() {  # SOURCE TARGET -> seconds
+    local t0 t1
+    sync; t0=$(date +%s.%N); cp -a "$1" "$2"; t1=$(date +%s.%N)
+    awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }'
+  }
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+  report() {  # LABEL BARE ENGINE SHELL CP
+    printf '  %-34s bare %8.3f s   engine %5s   shell %5s   native %5s\n' "$1" "$2" \
+      "$(ratio "$3" "$2")" "$(ratio "$4" "$2")" "$(ratio "$5" "$2")"
+  }
+  copy_set() {  # LABEL SOURCE
+    local label=$1 src=$2 bare engine shell cpa
+    rm -rf "$work/xfer/out"/*; sync
+    bare=$(transfer copy bare "$(winpath "$src")" "$(winpath "$work/xfer/out/bare")")
+    engine=$(transfer copy engine "$(winpath "$src")" "$(winpath "$work/xfer/out/engine")")
+    shell=$(transfer copy shell "$(winpath "$src")" "$(winpath "$work/xfer/out/shell")")
+    cpa=$(native_cp "$src" "$work/xfer/out/cp")
+    diff -rq "$src" "$work/xfer/out/engine" >/dev/null || echo "  the engine's copy differs" >&2
+    report "$label" "$bare" "$engine" "$shell" "$cpa"
+    rm -rf "$work/xfer/out"/*
+  }
+  echo "== measuring the transfers (ratios to the bare CopyFileA loop; display $DISPLAY)"
+  copy_set "copy 10,000 files of 4 KB" "$work/xfer/small" 2>&1
+  copy_set "copy one file of $big_mb MB" "$work/xfer/big.bin" 2>&1
+  if [ -n "$other_drive" ]; then
+    results=()
+    for mode in bare engine shell; do
+      rm -rf "$work/xfer/move-src" "$other_drive"/*; cp -a "$work/xfer/small" "$work/xfer/move-src"; sync
+      results+=("$(transfer move $mode "$(winpath "$work/xfer/move-src")" 'T:\moved')")
+      moved=$(find "$other_drive/moved" -type f 2>/dev/null | wc -l)
+      left=$(find "$work/xfer/move-src" -type f 2>/dev/null | wc -l)
+      echo "  move $mode: $moved files arrived on T:, $left left at the source"
+    done
+    rm -rf "$work/xfer/move-src" "$other_drive"/*; cp -a "$work/xfer/small" "$work/xfer/move-src"; sync
+    sync; t0=$(date +%s.%N); mv "$work/xfer/move-src" "$other_drive/moved"; t1=$(date +%s.%N)
+    report "move 10,000 files to T: (tmpfs)" "${results[0]}" "${results[1]}" "${results[2]}" \
+      "$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')"
+    rm -rf "$other_drive"/*
+  else
+    echo "  no second drive (a tmpfs could not be mounted): the move across drives is left out"
+  fi
+  rm -rf "$work/xfer/out"/*
+  line=$(bench --transfer copy stall "$(winpath "$work/xfer/small")" "$(winpath "$work/xfer/out/stall")")
+  echo "  longest wait of the user-interface thread while the engine copies 10,000 files:" \
+       "$(echo "$line" | awk '{print $9}') ms (job $(echo "$line" | awk '{print $5}') s)"
+  rm -rf "$work/xfer/out"/*
+  line=$(bench --transfer copy stall "$(winpath "$work/xfer/big.bin")" "$(winpath "$work/xfer/out/big.bin")")
+  echo "  longest wait of the user-interface thread while the engine copies the $big_mb MB file:" \
+       "$(echo "$line" | awk '{print $9}') ms (job $(echo "$line" | awk '{print $5}') s)"
 fi
 exit "$status"

@@ -271,8 +271,10 @@ void OnTransferEnded(AppContext& app, LPARAM thread) {
 
 namespace {
 
-// Worker-to-window: the values below changed (posted at most once until the window took them).
-constexpr UINT kProgressChanged = WM_APP + 1;
+// The window shows what the worker reported at most this often: a message per item would cost
+// the worker as much again as the copy of a small file.
+constexpr UINT_PTR kShowTimer = 1;
+constexpr UINT kShowPeriodMs = 50;
 constexpr int kFileBarRange = 1000;
 
 TransferProgress* ProgressOf(HWND hwnd) {
@@ -310,9 +312,7 @@ TransferProgress::~TransferProgress() {
   }
 }
 
-void TransferProgress::Changed() {
-  if (!change_posted_.exchange(true)) PostMessageA(hwnd_, kProgressChanged, 0, 0);
-}
+void TransferProgress::Changed() { changed_ = true; }
 
 void TransferProgress::SetTitle(const std::string& title) {
   {
@@ -349,7 +349,7 @@ void TransferProgress::SetFileProgress(uint64_t done, uint64_t total) {
 }
 
 void TransferProgress::ShowChanges() {
-  change_posted_ = false;  // what changes from now on is posted again
+  if (!changed_.exchange(false)) return;
   std::string title, text;
   bool title_changed, text_changed;
   {
@@ -405,12 +405,15 @@ INT_PTR CALLBACK TransferProgress::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     p->hwnd_ = hwnd;
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, lp);
     SendDlgItemMessageA(hwnd, IDC_TRANSFER_FILE_BAR, PBM_SETRANGE32, 0, kFileBarRange);
+    SetTimer(hwnd, kShowTimer, kShowPeriodMs, nullptr);
     return FALSE;  // the window does not take the focus from the list
   }
   TransferProgress* p = ProgressOf(hwnd);
   if (!p) return FALSE;
   switch (msg) {
-    case kProgressChanged: p->ShowChanges(); return TRUE;
+    case WM_TIMER:
+      if (wp == kShowTimer) p->ShowChanges();
+      return TRUE;
     case WM_COMMAND:
       if (LOWORD(wp) == IDCANCEL) p->Cancel();
       return TRUE;

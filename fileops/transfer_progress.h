@@ -3,9 +3,9 @@
 // an owner, centred over the main window (hidden for the whole job with Flag 0x4000000), with
 // the item in hand, a bar over the items and one within the file in hand, and "キャンセル".
 //
-// The engine reports from its worker thread. Those calls only store the values and post one
-// message until the window has taken them, so a worker never waits for the user-interface
-// thread and ten thousand small files do not flood its queue.
+// The engine reports from its worker thread. Those calls only store the values, which the window
+// takes on a short timer: a worker never waits for the user-interface thread, and ten thousand
+// small files cost no more window updates than one large one.
 #include <windows.h>
 
 #include <atomic>
@@ -73,7 +73,7 @@ class TransferProgress : public EngineProgress {
   bool title_changed_ = false, text_changed_ = false, cancelled_ = false;
   std::atomic<uint32_t> range_{0}, done_{0};
   std::atomic<int> file_permille_{0};
-  std::atomic<bool> change_posted_{false};
+  std::atomic<bool> changed_{false};
   uint32_t shown_range_ = 0;  // window side
 };
 

@@ -20,6 +20,7 @@
 #include "fileops/copy_engine.h"
 #include "fileops/portable/transfer_choice.h"
 #include "fileops/transfer.h"
+#include "fileops/transfer_progress.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
 #include "tabs/tab_actions.h"
@@ -348,6 +349,42 @@ TEST(TransferJobs, WithoutProgressWindowsTheTitleCountsTheRunningJobs) {
     EXPECT_EQ(first.CopiedFiles(), first.total);
     EXPECT_EQ(second.CopiedFiles(), second.total);
   }
+}
+
+TEST(TransferJobs, TheWindowShowsWhatTheWorkerReports) {
+  JobHost host;
+  std::unique_ptr<qm::TransferProgress> window = qm::TransferProgress::Open(host.app(), false);
+  ASSERT_NE(window, nullptr);
+  HWND w = window->hwnd();
+  // From another thread, as the engine reports; more items than a 16-bit range holds.
+  std::thread worker([&] {
+    window->SetRange(70000);
+    for (int i = 0; i < 66000; ++i) window->Step();
+    window->SetText("C:\\data\\big.bin");
+    window->SetFileProgress(3ull << 30, 4ull << 30);  // three quarters of a 4 GB file
+    window->SetTitle("copying");
+  });
+  worker.join();
+  HWND bar = GetDlgItem(w, IDC_TRANSFER_BAR), file_bar = GetDlgItem(w, IDC_TRANSFER_FILE_BAR);
+  ASSERT_TRUE(host.PumpUntil([&] {
+    return SendMessageA(bar, PBM_GETPOS, 0, 0) == 66000 &&
+           SendMessageA(file_bar, PBM_GETPOS, 0, 0) == 750;
+  }, 5000)) << "bar " << SendMessageA(bar, PBM_GETPOS, 0, 0) << " file "
+            << SendMessageA(file_bar, PBM_GETPOS, 0, 0);
+  EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, FALSE, 0), 70000);
+  char text[128] = {}, title[64] = {};
+  GetDlgItemTextA(w, IDC_TRANSFER_TEXT, text, sizeof text);
+  GetWindowTextA(w, title, sizeof title);
+  EXPECT_STREQ(text, "C:\\data\\big.bin");
+  EXPECT_STREQ(title, "copying");
+  // After a cancel the title stays "キャンセル中..." whatever the engine still reports.
+  window->Cancel();
+  window->SetTitle("copying");
+  host.PumpUntil([] { return false; }, 200);
+  GetWindowTextA(w, title, sizeof title);
+  EXPECT_EQ(title, Text(IDS_CANCELLING));
+  window.reset();
+  EXPECT_FALSE(IsWindow(w));
 }
 
 TEST(TransferJobs, ShellJobsEndThroughTheMainWindow) {
