@@ -144,19 +144,25 @@ if wanted transfer; then
     sync; t0=$(date +%s.%N); cp -a "$1" "$2"; t1=$(date +%s.%N)
     awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }'
   }
-  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else print "-" }'; }
   report() {  # LABEL BARE ENGINE SHELL CP
     printf '  %-34s bare %8.3f s   engine %5s   shell %5s   native %5s\n' "$1" "$2" \
       "$(ratio "$3" "$2")" "$(ratio "$4" "$2")" "$(ratio "$5" "$2")"
   }
+  # Each figure is the better of two rounds, taken in turns (bare, engine, shell, native, then
+  # again), so that a passing load on the machine does not decide a ratio.
+  best() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == 0 || (b > 0 && b < a)) print b; else print a }'; }
   copy_set() {  # LABEL SOURCE
-    local label=$1 src=$2 bare engine shell cpa
-    rm -rf "$work/xfer/out"/*; sync
-    bare=$(transfer copy bare "$(winpath "$src")" "$(winpath "$work/xfer/out/bare")")
-    engine=$(transfer copy engine "$(winpath "$src")" "$(winpath "$work/xfer/out/engine")")
-    shell=$(transfer copy shell "$(winpath "$src")" "$(winpath "$work/xfer/out/shell")")
-    cpa=$(native_cp "$src" "$work/xfer/out/cp")
-    diff -rq "$src" "$work/xfer/out/engine" >/dev/null || echo "  the engine's copy differs" >&2
+    local label=$1 src=$2 bare=0 engine=0 shell=0 cpa=0 round
+    for round in 1 2; do
+      rm -rf "$work/xfer/out"/*; sync
+      bare=$(best "$bare" "$(transfer copy bare "$(winpath "$src")" "$(winpath "$work/xfer/out/bare")")")
+      engine=$(best "$engine" "$(transfer copy engine "$(winpath "$src")" "$(winpath "$work/xfer/out/engine")")")
+      shell=$(best "$shell" "$(transfer copy shell "$(winpath "$src")" "$(winpath "$work/xfer/out/shell")")")
+      cpa=$(best "$cpa" "$(native_cp "$src" "$work/xfer/out/cp")")
+      diff -rq "$src" "$work/xfer/out/engine" >/dev/null || echo "  the engine's copy differs" >&2
+      diff -rq "$src" "$work/xfer/out/shell" >/dev/null || echo "  the shell's copy differs" >&2
+    done
     report "$label" "$bare" "$engine" "$shell" "$cpa"
     rm -rf "$work/xfer/out"/*
   }
@@ -164,18 +170,25 @@ if wanted transfer; then
   copy_set "copy 10,000 files of 4 KB" "$work/xfer/small" 2>&1
   copy_set "copy one file of $big_mb MB" "$work/xfer/big.bin" 2>&1
   if [ -n "$other_drive" ]; then
-    results=()
-    for mode in bare engine shell; do
-      rm -rf "$work/xfer/move-src" "$other_drive"/*; cp -a "$work/xfer/small" "$work/xfer/move-src"; sync
-      results+=("$(transfer move $mode "$(winpath "$work/xfer/move-src")" 'T:\moved')")
-      moved=$(find "$other_drive/moved" -type f 2>/dev/null | wc -l)
-      left=$(find "$work/xfer/move-src" -type f 2>/dev/null | wc -l)
-      echo "  move $mode: $moved files arrived on T:, $left left at the source"
+    declare -A moved_best=([bare]=0 [engine]=0 [shell]=0)
+    for round in 1 2; do
+      for mode in bare engine shell; do
+        rm -rf "$work/xfer/move-src" "$other_drive"/*; cp -a "$work/xfer/small" "$work/xfer/move-src"; sync
+        seconds=$(transfer move $mode "$(winpath "$work/xfer/move-src")" 'T:\moved')
+        moved=$(find "$other_drive/moved" -type f 2>/dev/null | wc -l)
+        left=$(find "$work/xfer/move-src" -type f 2>/dev/null | wc -l)
+        echo "  move $mode: $moved files arrived on T:, $left left at the source"
+        # A move that did not arrive whole is no figure.
+        if [ "$moved" = 10000 ] && [ "$left" = 0 ]; then
+          moved_best[$mode]=$(best "${moved_best[$mode]}" "$seconds")
+        fi
+      done
     done
     rm -rf "$work/xfer/move-src" "$other_drive"/*; cp -a "$work/xfer/small" "$work/xfer/move-src"; sync
     sync; t0=$(date +%s.%N); mv "$work/xfer/move-src" "$other_drive/moved"; t1=$(date +%s.%N)
-    report "move 10,000 files to T: (tmpfs)" "${results[0]}" "${results[1]}" "${results[2]}" \
-      "$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')"
+    report "move 10,000 files to T: (tmpfs)" "${moved_best[bare]}" "${moved_best[engine]}" \
+      "${moved_best[shell]}" "$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')"
+    [ "${moved_best[shell]}" = 0 ] && echo "  (shell: \"-\" = the shell's move did not arrive)"
     rm -rf "$other_drive"/*
   else
     echo "  no second drive (a tmpfs could not be mounted): the move across drives is left out"

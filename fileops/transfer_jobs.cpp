@@ -211,8 +211,11 @@ void StartShellJob(AppContext& app, int operation, std::vector<std::string> sour
 void StartTransfer(AppContext& app, HWND, const std::vector<std::string>& sources,
                    const std::vector<std::string>* targets, int request, int force_count) {
   if (sources.empty()) return;
-  const bool has_targets = targets && !targets->empty();
-  if (has_targets && targets->size() != sources.size()) return;  // not parallel: nothing to pair
+  // Only a request without a target list deletes. A list that does not pair every source with a
+  // target (an empty one included) is a caller's fault, and guessing from it could delete what
+  // was meant to be copied: nothing is done.
+  const bool has_targets = targets != nullptr;
+  if (has_targets && targets->size() != sources.size()) return;
   const TransferKeys keys{GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0};
   const TransferChoice choice =
       ChooseTransfer(SystemCodePage(), has_targets, request, sources[0],

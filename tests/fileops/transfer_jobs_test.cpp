@@ -146,6 +146,11 @@ struct Tree {
     }
     total = folders * files;
   }
+  // The request to copy or move src into dst, as the paste and drop code make it.
+  void Start(qm::AppContext& app, int request) const {
+    const std::vector<std::string> sources = {source}, targets = {target + "\\src"};
+    qm::StartTransfer(app, app.main_window, sources, &targets, request, 0);
+  }
   // Files under the target's copy of src.
   int CopiedFiles() const { return CountFiles(target + "\\src"); }
   static int CountFiles(const std::string& folder) {
@@ -243,12 +248,8 @@ TEST(TransferJobs, AnEngineJobRunsToItsEndAndItsWindowCloses) {
 TEST(TransferJobs, AMoveIsTitledForAMoveAndLeavesNothingAtTheSource) {
   Tree tree("jobs_move", 2, 3);
   JobHost host;
-  qm::AppContext& app = host.app();
-  app.settings.flag = qm::kFlagCustomRoute;
-  const std::vector<std::string> sources = {tree.source};
-  const std::vector<std::string> targets = {tree.target + "\\src"};
-  // Same drive, no keys held: a move.
-  qm::StartTransfer(app, host.window(), sources, &targets, qm::kTransferDecide, 0);
+  host.app().settings.flag = qm::kFlagCustomRoute;
+  tree.Start(host.app(), qm::kTransferDecide);  // same drive, no keys held: a move
   std::vector<HWND> windows = JobHost::ProgressWindows();
   ASSERT_EQ(windows.size(), 1u);
   char title[128] = {};
@@ -259,52 +260,43 @@ TEST(TransferJobs, AMoveIsTitledForAMoveAndLeavesNothingAtTheSource) {
   EXPECT_EQ(GetFileAttributesA(tree.source.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST(TransferJobs, CancelStopsTheJobAndItsWordBecomesOne) {
-  Tree tree("jobs_cancel", 20, 100);
-  JobHost host;
-  qm::AppContext& app = host.app();
-  app.settings.flag = qm::kFlagCustomRoute;
-  const std::vector<std::string> sources = {tree.source};
-  const std::vector<std::string> targets = {tree.target + "\\src"};
-  qm::StartTransfer(app, host.window(), sources, &targets, qm::kTransferCopy, 0);
-  std::vector<HWND> windows = JobHost::ProgressWindows();
-  ASSERT_EQ(windows.size(), 1u);
-  // The user clicks "キャンセル" while the worker is still expanding two thousand files.
-  HWND cancel = GetDlgItem(windows[0], IDCANCEL);
-  char caption[64] = {};
-  GetWindowTextA(cancel, caption, sizeof caption);
-  EXPECT_STREQ(caption, "\x83\x4C\x83\x83\x83\x93\x83\x5A\x83\x8B");  // キャンセル
-  SendMessageA(cancel, BM_CLICK, 0, 0);
-  char title[128] = {};
-  GetWindowTextA(windows[0], title, sizeof title);
-  EXPECT_EQ(title, Text(IDS_CANCELLING));
+TEST(TransferJobs, CancelOrTheCloseBoxStopsTheJobAndItsWordBecomesOne) {
+  const struct {
+    const char* label;
+    bool close_box;
+  } cases[] = {{"the cancel button", false}, {"the close box", true}};
   EXPECT_EQ(Text(IDS_CANCELLING), "\x83\x4C\x83\x83\x83\x93\x83\x5A\x83\x8B\x92\x86...");
-  int records = 0;
-  app.transfers.jobs.ForEachKey([&](uint32_t key, const qm::TransferJob& job) {
-    ++records;
-    EXPECT_EQ(key, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(windows[0])));
-    EXPECT_EQ(job.engine.word.load(), static_cast<uint32_t>(qm::kJobCancel));
-  });
-  EXPECT_EQ(records, 1) << "the job ended before the cancel could reach it";
-  ASSERT_TRUE(host.PumpUntil([&] { return host.Idle(); }));
-  EXPECT_EQ(tree.CopiedFiles(), 0) << "a cancel during the expansion copies nothing";
-  EXPECT_FALSE(IsWindow(windows[0]));
-}
-
-TEST(TransferJobs, TheClosingBoxCancelsToo) {
-  Tree tree("jobs_close_box", 20, 100);
-  JobHost host;
-  qm::AppContext& app = host.app();
-  app.settings.flag = qm::kFlagCustomRoute;
-  const std::vector<std::string> sources = {tree.source};
-  const std::vector<std::string> targets = {tree.target + "\\src"};
-  qm::StartTransfer(app, host.window(), sources, &targets, qm::kTransferCopy, 0);
-  std::vector<HWND> windows = JobHost::ProgressWindows();
-  ASSERT_EQ(windows.size(), 1u);
-  SendMessageA(windows[0], WM_CLOSE, 0, 0);
-  EXPECT_TRUE(IsWindow(windows[0])) << "the window stays until its job has ended";
-  ASSERT_TRUE(host.PumpUntil([&] { return host.Idle(); }));
-  EXPECT_LT(tree.CopiedFiles(), tree.total);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Tree tree("jobs_cancel", 20, 100);
+    JobHost host;
+    qm::AppContext& app = host.app();
+    app.settings.flag = qm::kFlagCustomRoute;
+    tree.Start(app, qm::kTransferCopy);
+    std::vector<HWND> windows = JobHost::ProgressWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    // The user cancels while the worker is still expanding two thousand files.
+    HWND cancel = GetDlgItem(windows[0], IDCANCEL);
+    char caption[64] = {};
+    GetWindowTextA(cancel, caption, sizeof caption);
+    EXPECT_STREQ(caption, "\x83\x4C\x83\x83\x83\x93\x83\x5A\x83\x8B");  // キャンセル
+    if (c.close_box) SendMessageA(windows[0], WM_CLOSE, 0, 0);
+    else SendMessageA(cancel, BM_CLICK, 0, 0);
+    EXPECT_TRUE(IsWindow(windows[0])) << "the window stays until its job has ended";
+    char title[128] = {};
+    GetWindowTextA(windows[0], title, sizeof title);
+    EXPECT_EQ(title, Text(IDS_CANCELLING));
+    int records = 0;
+    app.transfers.jobs.ForEachKey([&](uint32_t key, const qm::TransferJob& job) {
+      ++records;
+      EXPECT_EQ(key, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(windows[0])));
+      EXPECT_EQ(job.engine.word.load(), static_cast<uint32_t>(qm::kJobCancel));
+    });
+    EXPECT_EQ(records, 1) << "the job ended before the cancel could reach it";
+    ASSERT_TRUE(host.PumpUntil([&] { return host.Idle(); }));
+    EXPECT_EQ(tree.CopiedFiles(), 0) << "a cancel during the expansion copies nothing";
+    EXPECT_FALSE(IsWindow(windows[0]));
+  }
 }
 
 TEST(TransferJobs, WithoutProgressWindowsTheTitleCountsTheRunningJobs) {
@@ -328,10 +320,8 @@ TEST(TransferJobs, WithoutProgressWindowsTheTitleCountsTheRunningJobs) {
     ASSERT_FALSE(plain.empty());
     const std::string one = plain + "(\x93\x5D\x91\x97\x83\x58\x83\x8C\x83\x62\x83\x68:1)";
     const std::string two = plain + "(\x93\x5D\x91\x97\x83\x58\x83\x8C\x83\x62\x83\x68:2)";
-    const std::vector<std::string> a = {first.source}, at = {first.target + "\\src"};
-    const std::vector<std::string> b = {second.source}, bt = {second.target + "\\src"};
-    qm::StartTransfer(app, host.window(), a, &at, qm::kTransferCopy, 0);
-    qm::StartTransfer(app, host.window(), b, &bt, qm::kTransferCopy, 0);
+    first.Start(app, qm::kTransferCopy);
+    second.Start(app, qm::kTransferCopy);
     std::vector<HWND> windows = JobHost::ProgressWindows();
     ASSERT_EQ(windows.size(), 2u);
     bool saw_one = false, saw_two = false, saw_visible = false;
@@ -393,16 +383,17 @@ TEST(TransferJobs, ShellJobsEndThroughTheMainWindow) {
   qm::AppContext& app = host.app();
   // The shell's route, without its questions and progress.
   app.settings.flag = qm::kFlagNoOverwriteQuestion | qm::kFlagNoProgressWindow;
-  const std::vector<std::string> sources = {tree.source};
-  const std::vector<std::string> targets = {tree.target + "\\src"};
-  qm::StartTransfer(app, host.window(), sources, &targets, qm::kTransferCopy, 0);
+  tree.Start(app, qm::kTransferCopy);
   const std::vector<DWORD> workers = WorkerIds(app);
   EXPECT_EQ(workers.size(), 1u);
   EXPECT_TRUE(JobHost::ProgressWindows().empty()) << "the shell's route has no window of ours";
   ASSERT_TRUE(host.PumpUntil([&] { return host.Idle() && host.ended == 1; }));
   EXPECT_EQ(tree.CopiedFiles(), tree.total);
+  // A target list that pairs no source is refused: it does not become a delete.
+  const std::vector<std::string> copied = {tree.target + "\\src"}, none;
+  qm::StartTransfer(app, host.window(), copied, &none, qm::kTransferCopy, 0);
+  EXPECT_EQ(app.transfers.jobs.Count(), 0u);
   // A request without targets deletes, through the shell.
-  const std::vector<std::string> copied = {tree.target + "\\src"};
   qm::StartTransfer(app, host.window(), copied, nullptr, qm::kTransferCopy, 0);
   ASSERT_TRUE(host.PumpUntil([&] { return host.Idle() && host.ended == 2; }));
   EXPECT_EQ(GetFileAttributesA(copied[0].c_str()), INVALID_FILE_ATTRIBUTES);
