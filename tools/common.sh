@@ -123,9 +123,42 @@ qm_mount_small_drive() {
 }
 
 qm_unmount_small_drive() {
+  local as_root= dir
+  [ "$(id -u)" = 0 ] || as_root="sudo -n"
+  for dir in "$QM_SMALL_DRIVE_DIR" "$QM_READONLY_DRIVE_DIR" "$QM_OTHER_DRIVE_DIR"; do
+    if mountpoint -q "$dir" 2>/dev/null; then
+      $as_root umount "$dir" || $as_root umount -l "$dir"
+    fi
+  done
+  rm -f "$WINEPREFIX/dosdevices/q:" 2>/dev/null
+}
+
+# Two more drives for the tests of copies and moves that fail part way: a read-only bind mount
+# (QM_READONLY_DRIVE, holding one file "old.txt" with the text "old") and a second file system
+# of its own with the drive letter Q: (QM_OTHER_DRIVE), so that a move between drives has to copy.
+QM_READONLY_DRIVE_DIR=$QM_BUILD/readonly-drive
+QM_OTHER_DRIVE_DIR=$QM_BUILD/other-drive
+
+qm_mount_fault_drives() {
   local as_root=
   [ "$(id -u)" = 0 ] || as_root="sudo -n"
-  if mountpoint -q "$QM_SMALL_DRIVE_DIR" 2>/dev/null; then
-    $as_root umount "$QM_SMALL_DRIVE_DIR" || $as_root umount -l "$QM_SMALL_DRIVE_DIR"
+  local source=$QM_BUILD/readonly-source
+  mkdir -p "$source" "$QM_READONLY_DRIVE_DIR" "$QM_OTHER_DRIVE_DIR"
+  printf old > "$source/old.txt"
+  mountpoint -q "$QM_READONLY_DRIVE_DIR" && $as_root umount "$QM_READONLY_DRIVE_DIR"
+  if $as_root mount --bind "$source" "$QM_READONLY_DRIVE_DIR" &&
+     $as_root mount -o remount,bind,ro "$QM_READONLY_DRIVE_DIR"; then
+    export QM_READONLY_DRIVE=$QM_READONLY_DRIVE_DIR
+  else
+    export QM_READONLY_DRIVE="unavailable: a read-only bind mount on $QM_READONLY_DRIVE_DIR needs root"
+    echo "$QM_READONLY_DRIVE" >&2
+  fi
+  mountpoint -q "$QM_OTHER_DRIVE_DIR" && $as_root umount "$QM_OTHER_DRIVE_DIR"
+  if $as_root mount -t tmpfs -o size=256m,mode=0777 tmpfs "$QM_OTHER_DRIVE_DIR"; then
+    ln -sfn "$QM_OTHER_DRIVE_DIR" "$WINEPREFIX/dosdevices/q:"
+    export QM_OTHER_DRIVE=Q:
+  else
+    export QM_OTHER_DRIVE="unavailable: mounting a tmpfs on $QM_OTHER_DRIVE_DIR needs root"
+    echo "$QM_OTHER_DRIVE" >&2
   fi
 }

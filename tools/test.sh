@@ -13,6 +13,7 @@ qm_build_cross || exit 1
 qm_ensure_prefix || exit 1
 qm_ensure_display || exit 1
 qm_mount_small_drive
+qm_mount_fault_drives
 status=0
 echo "== native unit tests"
 (cd "$QM_NATIVE_BUILD" && ctest --output-on-failure) || status=1

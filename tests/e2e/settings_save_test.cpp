@@ -10,6 +10,7 @@
 
 #include "e2e_support.h"
 #include "e2e_windows.h"
+#include "fault_drives.h"
 #include "tab_window_support.h"
 #include "tests/folder_files.h"
 
@@ -186,40 +187,6 @@ TEST(SettingsSave, AKillAtAnyMomentOfTheExitSaveLeavesBothFilesWhole) {
   EXPECT_EQ(ReadState(state).paths, Rotated(folders, 0));
   EXPECT_EQ(FilesIn(data), (std::vector<std::string>{"qm.ini", "qmZ.ini"}))
       << "nothing but the settings is left in the settings folder";
-}
-
-// The small drive that tools/test.sh mounts for this test (a Linux path), or why there is none.
-std::string SmallDrive() {
-  const char* value = std::getenv("QM_SMALL_DRIVE");
-  return value ? value : "";
-}
-
-// Fills the drive of `folder` up to its last byte, then gives `leave` bytes back; false when it
-// did not run full.
-bool FillDrive(const std::string& folder, DWORD leave) {
-  HANDLE f = CreateFileA((folder + "\\filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return false;
-  std::string chunk(65536, 'f');
-  bool full = false;
-  DWORD written = 0;
-  for (size_t size : {size_t{65536}, size_t{4096}, size_t{1}}) {
-    for (int i = 0; i < 100000; ++i) {
-      DWORD done = 0;
-      const bool ok = WriteFile(f, chunk.data(), static_cast<DWORD>(size), &done, nullptr);
-      written += done;
-      if (!ok || done < size) {
-        full = true;
-        break;
-      }
-    }
-  }
-  if (full && leave) {
-    SetFilePointer(f, static_cast<LONG>(written - std::min(leave, written)), nullptr, FILE_BEGIN);
-    full = SetEndOfFile(f) != 0;
-  }
-  CloseHandle(f);
-  return full;
 }
 
 // A save at exit onto a drive that runs out of space fails: the settings file and the window
