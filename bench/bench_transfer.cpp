@@ -9,7 +9,8 @@
 //         stall   the job as the user starts it (StartTransfer, the engine's route with its
 //                 progress window) while this thread's window times a posted ping: the longest
 //                 wait of the user-interface thread
-// Prints one line: "transfer KIND MODE seconds S items N stall MS".
+// Prints one line: "transfer KIND MODE seconds S items N stall MS end MS" (the stall while the
+// worker ran, and the one at the job's end).
 #include <windows.h>
 #include <shellapi.h>
 
@@ -108,14 +109,16 @@ bool Shell(const std::string& source, const std::string& target, bool move) {
 
 constexpr UINT kPing = WM_APP + 50;
 AppContext* g_app = nullptr;
-double g_posted = 0, g_longest = 0;
+double g_posted = 0, g_longest = 0, g_longest_at_end = 0;
 bool g_waiting = false;
+bool g_posted_while_running = false;  // the ping went out while the job's record was listed
 
 LRESULT CALLBACK PingWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   switch (message) {
     case kPing: {
       const double waited = Now() - g_posted;
-      if (waited > g_longest) g_longest = waited;
+      double& longest = g_posted_while_running ? g_longest : g_longest_at_end;
+      if (waited > longest) longest = waited;
       g_waiting = false;
       return 0;
     }
@@ -126,7 +129,10 @@ LRESULT CALLBACK PingWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp)
   return DefWindowProcA(window, message, wp, lp);
 }
 
-bool Stall(const std::string& source, const std::string& target, bool move, double* longest) {
+// The longest wait while the worker runs, and the one at the job's end on this thread (joining
+// the worker and closing the progress window).
+bool Stall(const std::string& source, const std::string& target, bool move, double* longest,
+           double* at_end) {
   auto app = std::make_unique<AppContext>();
   g_app = app.get();
   app->instance = GetModuleHandleA(nullptr);
@@ -147,6 +153,7 @@ bool Stall(const std::string& source, const std::string& target, bool move, doub
     if (!g_waiting) {
       if (app->transfers.jobs.Count() == 0 && RunningJobCount(*app) == 0) break;
       g_waiting = true;
+      g_posted_while_running = app->transfers.jobs.Count() > 0;
       g_posted = Now();
       PostMessageA(app->main_window, kPing, 0, 0);
     }
@@ -159,6 +166,7 @@ bool Stall(const std::string& source, const std::string& target, bool move, doub
   }
   // The progress window closes on its end message, which the last pass handled.
   *longest = g_longest;
+  *at_end = g_longest_at_end;
   DestroyWindow(app->main_window);
   return true;
 }
@@ -170,17 +178,17 @@ int RunTransfer(int argc, char** argv) {
   const bool move = std::strcmp(argv[2], "move") == 0;
   const std::string mode = argv[3], source = argv[4], target = argv[5];
   size_t items = 0;
-  double stall = 0;
+  double stall = 0, stall_at_end = 0;
   bool ok = false;
   const double start = Now();
   if (mode == "bare") ok = BareLoop(source, target, move, &items);
   else if (mode == "engine") ok = Engine(source, target, move, &items);
   else if (mode == "shell") ok = Shell(source, target, move);
-  else if (mode == "stall") ok = Stall(source, target, move, &stall);
+  else if (mode == "stall") ok = Stall(source, target, move, &stall, &stall_at_end);
   else return 2;
   const double seconds = Now() - start;
-  std::printf("transfer %s %s seconds %.4f items %zu stall %.1f%s\n", argv[2], mode.c_str(),
-              seconds, items, stall * 1e3, ok ? "" : " FAILED");
+  std::printf("transfer %s %s seconds %.4f items %zu stall %.1f end %.1f%s\n", argv[2],
+              mode.c_str(), seconds, items, stall * 1e3, stall_at_end * 1e3, ok ? "" : " FAILED");
   return ok ? 0 : 1;
 }
 

@@ -196,10 +196,12 @@ if wanted transfer; then
   rm -rf "$work/xfer/out"/*
   line=$(bench --transfer copy stall "$(winpath "$work/xfer/small")" "$(winpath "$work/xfer/out/stall")")
   echo "  longest wait of the user-interface thread while the engine copies 10,000 files:" \
-       "$(echo "$line" | awk '{print $9}') ms (job $(echo "$line" | awk '{print $5}') s)"
+       "$(echo "$line" | awk '{print $9}') ms; at the job's end $(echo "$line" | awk '{print $11}') ms" \
+       "(job $(echo "$line" | awk '{print $5}') s)"
   rm -rf "$work/xfer/out"/*
   line=$(bench --transfer copy stall "$(winpath "$work/xfer/big.bin")" "$(winpath "$work/xfer/out/big.bin")")
   echo "  longest wait of the user-interface thread while the engine copies the $big_mb MB file:" \
-       "$(echo "$line" | awk '{print $9}') ms (job $(echo "$line" | awk '{print $5}') s)"
+       "$(echo "$line" | awk '{print $9}') ms; at the job's end $(echo "$line" | awk '{print $11}') ms" \
+       "(job $(echo "$line" | awk '{print $5}') s)"
 fi
 exit "$status"
