@@ -401,6 +401,42 @@ TEST(TransferJobs, ShellJobsEndThroughTheMainWindow) {
   for (DWORD id : workers) EXPECT_FALSE(ThreadObjectLives(id)) << "the handle of worker " << id;
 }
 
+TEST(TransferJobs, CopiesFromACdRomLoseTheReadOnlyMarkWithFlag0x100) {
+  // N: is a CD-ROM drive in the test prefix (tools/wine-drives.sh).
+  ASSERT_EQ(GetDriveTypeA("N:\\"), static_cast<UINT>(DRIVE_CDROM)) << "prefix drive set-up";
+  const std::string disc = "N:\\qm_jobs_cd_" + std::to_string(GetCurrentProcessId());
+  TempFolder::RemoveTree(disc);
+  ASSERT_TRUE(CreateDirectoryA(disc.c_str(), nullptr));
+  CreateDirectoryA((disc + "\\sub").c_str(), nullptr);
+  CreateDirectoryA((disc + "\\sub\\deeper").c_str(), nullptr);
+  WriteFileBytes(disc + "\\top.txt", 10, FILE_ATTRIBUTE_READONLY);
+  WriteFileBytes(disc + "\\sub\\deeper\\inner.txt", 20, FILE_ATTRIBUTE_READONLY);
+  const struct {
+    const char* label;
+    uint32_t flag;
+    bool read_only_after;
+  } cases[] = {{"Flag 0x100 clears the mark", qm::kFlagCdRomClearReadOnly, false},
+               {"without it the copies keep it", 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempFolder out("jobs_cd");
+    JobHost host;
+    qm::AppContext& app = host.app();
+    app.settings.flag = c.flag | qm::kFlagNoOverwriteQuestion | qm::kFlagNoProgressWindow;
+    const std::vector<std::string> sources = {disc + "\\top.txt", disc + "\\sub"};
+    const std::vector<std::string> targets = {out.path() + "\\top.txt", out.path() + "\\sub"};
+    qm::StartTransfer(app, host.window(), sources, &targets, qm::kTransferCopy, 0);
+    ASSERT_TRUE(host.PumpUntil([&] { return host.Idle() && host.ended == 1; }));
+    for (const std::string& copy : {targets[0], out.path() + "\\sub\\deeper\\inner.txt"}) {
+      const DWORD attributes = GetFileAttributesA(copy.c_str());
+      ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES) << copy;
+      EXPECT_EQ((attributes & FILE_ATTRIBUTE_READONLY) != 0, c.read_only_after) << copy;
+      if (!c.read_only_after) EXPECT_TRUE(attributes & FILE_ATTRIBUTE_ARCHIVE) << copy;
+    }
+  }
+  TempFolder::RemoveTree(disc);
+}
+
 TEST(TransferJobs, SyncShellOperationCopiesMovesAndDeletesOneItem) {
   Tree tree("jobs_sync", 1, 2);
   JobHost host;
