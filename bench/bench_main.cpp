@@ -8,6 +8,7 @@
 //   qm_bench --first QM.EXE ENTRIES COUNT FOLDER...  the real program started on many folders
 //   qm_bench --restored QM.EXE ENTRIES COUNT     the real program restoring COUNT saved tabs
 //   qm_bench --views QM.EXE START FOLDER         the real program switching view modes
+//   qm_bench --transfer KIND MODE SOURCE TARGET  one copy or move (bench_transfer.cpp)
 //   qm_bench --memory KIND FOLDER      one memory measurement in a fresh process (used by the
 //                                      above): KIND is store, rows or virtual
 #include <windows.h>
@@ -379,7 +380,12 @@ int RunViews(char** argv) {
 }  // namespace
 }  // namespace qm::bench
 
+namespace qm::bench {
+int RunTransfer(int argc, char** argv);  // bench_transfer.cpp
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--transfer") == 0) return qm::bench::RunTransfer(argc, argv);
   if (argc >= 7 && (std::strcmp(argv[1], "--tabs") == 0 || std::strcmp(argv[1], "--starts") == 0))
     return qm::bench::RunTabs(argc, argv);
   if (argc == 5 && std::strcmp(argv[1], "--views") == 0) return qm::bench::RunViews(argv);

@@ -13,6 +13,7 @@
 #include "core/startup.h"
 #include "core/work_folder.h"
 #include "fileops/recycle_bin.h"
+#include "fileops/transfer.h"
 #include "folderview/icons.h"
 #include "settings/settings_store.h"
 #include "settings/window_state.h"
@@ -60,6 +61,9 @@ int Cleanup(std::unique_ptr<AppContext> app, bool ole, int exit_code) {
   }
   Sleep(kCleanupPauseMs);
   if (app->main_window) DestroyWindow(app->main_window);
+  // The user chose to quit while transfers run: their workers still use the context, and the
+  // process ends them with it.
+  if (app->transfers.jobs.Count() || RunningJobCount(*app)) (void)app.release();
   app.reset();
   Sleep(kCleanupPauseMs);
   if (ole) OleUninitialize();

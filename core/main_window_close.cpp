@@ -7,6 +7,9 @@
 #include "core/messages.h"
 #include "core/portable/instance_order.h"
 #include "core/startup.h"
+#include "fileops/transfer.h"
+#include "resources/resource_ids.h"
+#include "settings/message_box.h"
 #include "folderview/tab_list.h"
 #include "settings/window_state.h"
 #include "shell/help.h"
@@ -31,6 +34,11 @@ void RunCloseSequence(AppContext& app) {
     SetTimer(app.main_window, kTimerCloseWait, 100, nullptr);
     return;
   }
+  // Asked before anything of the close is done, so that No leaves everything as it was; a rerun
+  // of the sequence (a worker that ends while closing) does not ask again.
+  if (!(app.runtime & kRtClosing) && RunningJobCount(app) > 0 &&
+      QuestionBox(app, IDS_TRANSFER_RUNNING_CLOSE) != kBoxYes)
+    return;
   if (app.runtime & kRtLeadInstance) OfferLead(app);
   CloseHelp(app);
   app.runtime |= kRtClosing;

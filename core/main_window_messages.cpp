@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "fileops/engine_requests.h"
 #include "core/shell_menu.h"
+#include "fileops/transfer.h"
 #include "folderview/portable/sorting.h"
 #include "folderview/tab_list.h"
 #include "settings/settings_store.h"
@@ -181,6 +182,8 @@ bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
       return true;
     case UM_DESTROY_LIST: DestroyTabListWindow(app, reinterpret_cast<HWND>(lp)); return true;
     case UM_ENGINE_REQUEST: *result = OnEngineRequest(app, wp, lp); return true;
+    case UM_TRANSFER_ENDING: *result = OnTransferEnding(app, lp); return true;
+    case UM_TRANSFER_ENDED: OnTransferEnded(app, lp); return true;
     case UM_SET_TITLE_TO_FOLDER:
       if (const Tab* t = app.tabs.set.current()) SetWindowTextA(app.main_window, t->path.c_str());
       return true;

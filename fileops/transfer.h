@@ -41,4 +41,11 @@ bool SyncShellOperation(AppContext& app, HWND owner, const std::string& path,
 // The jobs that run now (the close question and the title read it).
 int RunningJobCount(const AppContext& app);
 
+// The main window's UM_TRANSFER_ENDING (a shell job's worker ends; lParam its thread): posts
+// UM_TRANSFER_ENDED with the same handle and answers 1.
+LRESULT OnTransferEnding(AppContext& app, LPARAM thread);
+// The main window's UM_TRANSFER_ENDED: waits for the worker, releases its handle, refreshes the
+// current tab (selecting what arrived) and ends the forced refresh.
+void OnTransferEnded(AppContext& app, LPARAM thread);
+
 }  // namespace qm

@@ -13,6 +13,8 @@
 #include "core/messages.h"
 #include "core/portable/instance_rules.h"
 #include "core/portable/settings_broadcast.h"
+#include "fileops/portable/transfer_choice.h"
+#include "fileops/transfer.h"
 #include "folderview/sort_keys_win32.h"
 #include "folderview/system_code_page.h"
 #include "resources/resource_ids.h"
@@ -606,7 +608,11 @@ void UpdateTitle(AppContext& app) {
   v[static_cast<int>(TitleToken::kFolderFilter)] = WithFilter(name, shown_mask);
   v[static_cast<int>(TitleToken::kStatus)] =
       StatusMarks(false, app.settings.flag4, KeyToggled(VK_CAPITAL), KeyToggled(VK_NUMLOCK));
-  const std::string title = ExpandTitle(app.tabs.title_format, v);
+  std::string title = ExpandTitle(app.tabs.title_format, v);
+  // Without progress windows the title is where running transfers show.
+  const int jobs = RunningJobCount(app);
+  if ((app.settings.flag & kFlagNoProgressWindow) && jobs > 0)
+    title += FormatText(IDS_TRANSFER_THREADS_FORMAT, jobs);
   SetWindowTextA(app.main_window, title.c_str());
   AddToAddressHistory(app, tab->path, true);
 }
