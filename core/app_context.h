@@ -9,6 +9,7 @@
 
 #include "core/portable/open_queue.h"
 #include "core/scoped_handle.h"
+#include "fileops/drop_state.h"
 #include "fileops/transfer_state.h"
 #include "settings/settings.h"
 #include "shell/shell_calls.h"
@@ -84,6 +85,8 @@ struct AppContext {
 
   // fileops/: the copy, move and delete jobs.
   TransferState transfers;
+  // fileops/: drags over the main window and the program's own drag.
+  DropState drops;
 
   // shell/: the help viewer, the browser and the network dialogs.
   ShellCalls shell;

@@ -9,6 +9,7 @@
 #include "core/instances.h"
 #include "core/main_window_close.h"
 #include "core/messages.h"
+#include "fileops/clipboard.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/portable/view_style.h"
 #include "folderview/tab_list.h"
@@ -111,7 +112,9 @@ bool OnViewCommand(AppContext& app, uint32_t id) {
   }
 }
 
-bool OnEditCommand(AppContext& app, uint32_t id) { return HandleListCommand(app, id, false); }
+bool OnEditCommand(AppContext& app, uint32_t id) {
+  return ClipboardCommand(app, id) || HandleListCommand(app, id, false);
+}
 
 bool OnTabCommand(AppContext& app, uint32_t id, int pos) {
   const bool manual = (app.settings.flag & kFlagManualTabOrder) != 0;

@@ -208,7 +208,9 @@ TEST(DropRules, PlanOfADropOrPaste) {
     const DropPlan plan = PlanDrop(kCp932, r);
     EXPECT_EQ(plan.transfer, c.transfer) << c.what;
     EXPECT_EQ(plan.targets, c.targets) << c.what;
-    if (plan.transfer) EXPECT_EQ(plan.sources, c.items) << c.what;
+    if (plan.transfer) {
+      EXPECT_EQ(plan.sources, c.items) << c.what;
+    }
   }
 }
 
