@@ -111,6 +111,25 @@ void Paste(AppContext& app) {
   InvokeShellVerb(app.main_window, target, {}, "paste");
 }
 
+// Some shells put the file list of a cut or copy on the clipboard without saying which it was;
+// the paste would then not know. The effect is added when it is missing.
+void AddMissingPreferredEffect(HWND owner, DWORD effect) {
+  const UINT format = PreferredEffectFormat();
+  if (!IsClipboardFormatAvailable(CF_HDROP) || IsClipboardFormatAvailable(format)) return;
+  HGLOBAL word = GlobalAlloc(GMEM_MOVEABLE, sizeof(DWORD));
+  if (!word) return;
+  if (auto* p = static_cast<DWORD*>(GlobalLock(word))) {
+    *p = effect;
+    GlobalUnlock(word);
+  }
+  if (!OpenClipboard(owner)) {
+    GlobalFree(word);
+    return;
+  }
+  if (!SetClipboardData(format, word)) GlobalFree(word);
+  CloseClipboard();
+}
+
 // Cut or copy of the selection by the shell's own verb.
 void CutOrCopy(AppContext& app, bool cut) {
   TabView* view = CurrentView(app);
@@ -120,6 +139,7 @@ void CutOrCopy(AppContext& app, bool cut) {
   if (names.empty()) return;
   if (!InvokeShellVerb(app.main_window, view->items.folder(), names, cut ? "cut" : "copy"))
     return;
+  AddMissingPreferredEffect(app.main_window, cut ? DROPEFFECT_MOVE : DROPEFFECT_COPY | DROPEFFECT_LINK);
   if (cut) {
     MarkSelectionCut(app);
   } else {

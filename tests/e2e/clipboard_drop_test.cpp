@@ -47,13 +47,19 @@ bool GoneSoon(const std::string& path) {
   return WaitUntil([&] { return !Exists(path); }, kStepLimit * 2);
 }
 
-// Makes the tab showing exactly `names` the current one (tabs in ring order).
-bool ShowTabWith(HWND main, const Names& names) {
+// Makes the tab whose list shows `name` the current one (tabs in ring order).
+bool ShowTabHolding(HWND main, const std::string& name) {
+  const auto holds = [&] {
+    HWND list = ShownList(main);
+    if (!list) return false;
+    const Names names = NamesOf(list);
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
   for (int i = 0; i < 4; ++i) {
-    if (NamesBecome(main, names, 1500)) return true;
+    if (WaitUntil(holds, 1500)) return true;
     PostCommand(main, CMD_TAB_NEXT);
   }
-  return NamesBecome(main, names);
+  return WaitUntil(holds, kStepLimit);
 }
 
 std::string FileText(const Sandbox& box, const std::string& path) {
@@ -72,7 +78,7 @@ TEST(ClipboardPaste, CopiedFilesArriveCopiedAndCutFilesArriveMoved) {
   box.WriteFile(dst + "\\keep.txt", "k");
   Running r = StartWith(box, Quoted(src) + " " + Quoted(dst), 2);
   QM_STEP(box, r.row != nullptr, "two tabs");
-  QM_STEP(box, ShowTabWith(r.main, {"keep.txt"}), "the target tab is current:" << DescribeRows(r.main));
+  QM_STEP(box, ShowTabHolding(r.main, "keep.txt"), "the target tab is current:" << DescribeRows(r.main));
 
   // Copied in another program (effect 5): a copy, even on the same drive.
   QM_STEP(box, PutFiles({src + "\\a.txt", src + "\\b.txt"}, 5), "files on the clipboard");
@@ -117,6 +123,70 @@ TEST(ClipboardPaste, PasteIntoTheSameFolderMakesNumberedCopyNames) {
   Sleep(1500);
   EXPECT_EQ(FileText(box, src + "\\a.txt"), "alpha");
   EXPECT_FALSE(Exists(src + "\\" + kCopyName + "a2.txt"));
+  CloseDriveWindow(box, r.main);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace qmt;
+
+// The centre of a row's name in screen coordinates.
+bool RowCentre(HWND list, int row, POINT* p) {
+  RECT r{};
+  if (!ListRowRect(list, row, &r, LVIR_LABEL)) return false;
+  p->x = (r.left + r.right) / 2;
+  p->y = (r.top + r.bottom) / 2;
+  ClientToScreen(list, p);
+  return true;
+}
+
+int RowOf(HWND list, const std::string& name) {
+  const Names names = NamesOf(list);
+  const auto it = std::find(names.begin(), names.end(), name);
+  return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+}
+
+TEST(ClipboardPaste, TheProgramsCopyAndCutCommandsThenPasteInAnotherTab) {
+  Sandbox box("clip_own_copy");
+  PrepareDriveWindow(box, "");
+  const std::string src = box.MakeDir("src"), dst = box.MakeDir("dst");
+  box.WriteFile(src + "\\a.txt", "alpha");
+  box.WriteFile(src + "\\b.txt", "beta");
+  box.WriteFile(dst + "\\keep.txt", "k");
+  Running r = StartWith(box, Quoted(src) + " " + Quoted(dst), 2);
+  QM_STEP(box, r.row != nullptr, "two tabs");
+  QM_STEP(box, ShowTabHolding(r.main, "a.txt"), "source tab current:" << DescribeRows(r.main));
+  HWND list = ShownList(r.main);
+  POINT p{};
+  QM_STEP(box, RowCentre(list, RowOf(list, "b.txt"), &p), "row of b.txt");
+  MouseClick(p, false);
+  QM_STEP(box, WaitUntil([&] { return ListSelectedRows(list) == std::vector<int>{RowOf(list, "b.txt")}; },
+                         kStepLimit), "b.txt selected");
+  PostCommand(r.main, CMD_COPY);
+  QM_STEP(box, WaitUntil(ClipboardHasFiles, kStepLimit), "the copy command puts a file list on the clipboard");
+  QM_STEP(box, ShowTabHolding(r.main, "keep.txt"), "target tab current");
+  PostCommand(r.main, CMD_PASTE);
+  QM_STEP(box, ExistsSoon(dst + "\\b.txt"), "the copied file arrives");
+  EXPECT_EQ(FileText(box, dst + "\\b.txt"), "beta");
+  EXPECT_TRUE(Exists(src + "\\b.txt"));
+  EXPECT_FALSE(Exists(dst + "\\a.txt")) << "only the selection is copied";
+
+  // The program's cut, then paste: moved.
+  QM_STEP(box, ShowTabHolding(r.main, "a.txt"), "source tab current again");
+  list = ShownList(r.main);
+  QM_STEP(box, RowCentre(list, RowOf(list, "a.txt"), &p), "row of a.txt");
+  MouseClick(p, false);
+  QM_STEP(box, WaitUntil([&] { return ListSelectedRows(list) == std::vector<int>{RowOf(list, "a.txt")}; },
+                         kStepLimit), "a.txt selected");
+  PostCommand(r.main, CMD_CUT);
+  Sleep(500);
+  QM_STEP(box, ShowTabHolding(r.main, "keep.txt"), "target tab current again");
+  PostCommand(r.main, CMD_PASTE);
+  QM_STEP(box, ExistsSoon(dst + "\\a.txt"), "the cut file arrives");
+  QM_STEP(box, GoneSoon(src + "\\a.txt"), "the cut file leaves");
+  EXPECT_EQ(FileText(box, dst + "\\a.txt"), "alpha");
   CloseDriveWindow(box, r.main);
 }
 
