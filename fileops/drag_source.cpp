@@ -90,6 +90,15 @@ void StartItemDrag(AppContext& app, TabView& view, bool right) {
       DWORD effect = 0;
       DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
       data->Release();
+      // The drag took the button's release; a list control that never sees it still believes
+      // the button is held (it would then scroll under the moving pointer and start no further
+      // drag), so it is told.
+      if (!right) {
+        POINT p{};
+        GetCursorPos(&p);
+        ScreenToClient(view.list, &p);
+        SendMessageA(view.list, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+      }
     }
   }
   ClearDropHighlight(app);
