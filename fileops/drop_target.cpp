@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <new>
 
@@ -273,8 +274,12 @@ void OnDropEvent(AppContext& app, int event, DropEventBlock& block) {
 }
 
 void OnDropFiles(AppContext& app, HDROP drop, int kind) {
-  POINT p{};
-  DragQueryPoint(drop, &p);
+  // A handle that is no drop block of this process (another program can post any number) is
+  // left alone: it cannot be read, nor freed.
+  const auto* block = static_cast<const DROPFILES*>(GlobalLock(drop));
+  if (!block) return;
+  POINT p = block->pt;
+  GlobalUnlock(drop);
   ClientToScreen(app.main_window, &p);
   const std::vector<std::string> files = ReadDropHandle(static_cast<HGLOBAL>(drop), app.is_nt);
   DragFinish(drop);

@@ -299,24 +299,123 @@ TEST(DragDrop, ADropOnAFolderRowGoesIntoThatFolder) {
   CloseDriveWindow(box, t.main);
 }
 
-// Sends files the way Explorer's older drops do: WM_DROPFILES with a DROPFILES block whose point
-// lies in the main window's client area.
-bool SendDropFiles(HWND main, POINT screen, const std::vector<std::string>& paths) {
-  POINT client = screen;
-  ScreenToClient(main, &client);
-  std::string names;
-  for (const std::string& p : paths) names.append(p).push_back('\0');
-  names.push_back('\0');
-  HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size());
-  auto* header = static_cast<DROPFILES*>(GlobalLock(drop));
-  header->pFiles = sizeof(DROPFILES);
-  header->pt = client;
-  memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(), names.size());
-  GlobalUnlock(drop);
-  return PostMessageA(main, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0) != 0;
+// Another program's drag of files: a data object offering CF_HDROP only.
+class FileListData final : public IDataObject {
+ public:
+  explicit FileListData(std::string block) : block_(std::move(block)) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDataObject)) {
+      *out = static_cast<IDataObject*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(InterlockedDecrement(&refs_)); }
+  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* f, STGMEDIUM* m) override {
+    if (QueryGetData(f) != S_OK) return DV_E_FORMATETC;
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, block_.size());
+    memcpy(GlobalLock(h), block_.data(), block_.size());
+    GlobalUnlock(h);
+    m->tymed = TYMED_HGLOBAL;
+    m->hGlobal = h;
+    m->pUnkForRelease = nullptr;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* f) override {
+    return f && f->cfFormat == CF_HDROP && (f->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
+  }
+  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
+    out->ptd = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
+    if (direction != DATADIR_GET) return E_NOTIMPL;
+    FORMATETC f{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    return SHCreateStdEnumFmtEtc(1, &f, out);
+  }
+  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+
+ private:
+  LONG refs_ = 1;
+  std::string block_;
+};
+
+// Drops where the pointer rests once the drag has had a few turns to find its target.
+class DropSoon final : public IDropSource {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropSource)) {
+      *out = static_cast<IDropSource*>(this);
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override {
+    if (escape) return DRAGDROP_S_CANCEL;
+    return ++turns_ > 10 ? DRAGDROP_S_DROP : S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+ private:
+  int turns_ = 0;
+};
+
+struct ForeignDragJob {
+  POINT at;
+  std::string block;
+  DWORD effect = 0;
+  HRESULT result = E_FAIL;
+};
+
+DWORD WINAPI ForeignDragThread(void* param) {
+  auto* j = static_cast<ForeignDragJob*>(param);
+  OleInitialize(nullptr);
+  SetCursorPos(j->at.x, j->at.y);
+  {
+    FileListData data(j->block);
+    DropSoon source;
+    j->result = DoDragDrop(&data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &j->effect);
+  }
+  OleUninitialize();
+  return 0;
 }
 
-TEST(DragDrop, FilesDroppedByAnotherProgramArriveInThePaneUnderThePointer) {
+// Another process drags the files onto the screen point with OLE and drops them there.
+DWORD ForeignDrag(POINT at, const std::vector<std::string>& paths) {
+  std::string block(sizeof(DROPFILES), '\0');
+  reinterpret_cast<DROPFILES*>(block.data())->pFiles = sizeof(DROPFILES);
+  for (const std::string& p : paths) block.append(p).push_back('\0');
+  block.push_back('\0');
+  ForeignDragJob job{at, block};
+  HANDLE thread = CreateThread(nullptr, 0, ForeignDragThread, &job, 0, nullptr);
+  // Small moves around the point keep the drag's tracking turning.
+  for (int i = 0; i < 40 && WaitForSingleObject(thread, 100) == WAIT_TIMEOUT; ++i) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = (i % 2) ? 1 : -1;
+    in.mi.dwFlags = MOUSEEVENTF_MOVE;
+    SendInput(1, &in, sizeof in);
+  }
+  WaitForSingleObject(thread, 5000);
+  CloseHandle(thread);
+  return job.result == DRAGDROP_S_DROP ? job.effect : 0xFFFFFFFF;
+}
+
+TEST(DragDrop, FilesDraggedFromAnotherProgramArriveInThePaneUnderThePointer) {
   Sandbox box("drop_foreign");
   PrepareDriveWindow(box, "");
   const std::string src = box.MakeDir("src"), dst = box.MakeDir("dst"), out = box.MakeDir("out");
@@ -326,16 +425,25 @@ TEST(DragDrop, FilesDroppedByAnotherProgramArriveInThePaneUnderThePointer) {
   box.WriteFile(out + "\\y.txt", "yankee");
   TwoPanes t = SplitWith(box, src, dst, "keep.txt", "other.txt");
   QM_STEP(box, t.from && t.to, "two panes:" << DescribeRows(t.main));
-  // Whichever pane is active, the one under the drop point takes the files.
+  // Whichever pane is active, the one under the pointer takes the files; from the same drive
+  // they are moved.
   for (HWND target : {t.to, t.from}) {
-    const std::string folder = target == t.to ? dst : src;
-    const std::string name = target == t.to ? "x.txt" : "y.txt";
+    const bool to_dst = target == t.to;
+    const std::string folder = to_dst ? dst : src, name = to_dst ? "x.txt" : "y.txt";
     SCOPED_TRACE(folder);
-    QM_STEP(box, SendDropFiles(t.main, EmptySpot(target), {out + "\\" + name}), "sent");
-    QM_STEP(box, ExistsSoon(folder + "\\" + name), name << " arrives in the pane under the point");
-    EXPECT_EQ(FileText(box, folder + "\\" + name), name == "x.txt" ? "xray" : "yankee");
-    EXPECT_FALSE(Exists((target == t.to ? src : dst) + "\\" + name));
+    const DWORD effect = ForeignDrag(EmptySpot(target), {out + "\\" + name});
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
+    QM_STEP(box, ExistsSoon(folder + "\\" + name), name << " arrives in the pane under the pointer");
+    QM_STEP(box, GoneSoon(out + "\\" + name), name << " is moved");
+    EXPECT_EQ(FileText(box, folder + "\\" + name), to_dst ? "xray" : "yankee");
+    EXPECT_FALSE(Exists((to_dst ? src : dst) + "\\" + name));
   }
+  // A WM_DROPFILES another process posts carries a handle of its own memory: it is ignored
+  // without harm.
+  HGLOBAL foreign = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 64);
+  PostMessageA(t.main, WM_DROPFILES, reinterpret_cast<WPARAM>(foreign), 0);
+  Sleep(500);
+  QM_STEP(box, Answers(t.main, kStepLimit), "the window still answers");
   CloseDriveWindow(box, t.main);
 }
 
