@@ -98,7 +98,9 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_MOUSEWHEEL: OnMouseWheel(*app, wp, lp); return 0;
     case WM_PASTE: return 0;
-    case WM_DROPFILES: OnDropFiles(*app, reinterpret_cast<HDROP>(wp), static_cast<int>(lp)); return 0;
+    case WM_DROPFILES:
+      OnDropFiles(*app, reinterpret_cast<HDROP>(wp), static_cast<int>(lp));
+      return 0;
     case WM_CLOSE: OnClose(*app); return 0;
     case WM_DESTROY:
       RevokeDropTarget(*app);

@@ -204,7 +204,9 @@ bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
     case UM_SET_FLAG5: OnSetFlag5(app, lp); return true;
     case UM_SET_FLAG6: OnSetFlag6(app, lp); return true;
     case UM_SET_MENUFLAG: s.menu_flag = static_cast<uint32_t>(lp); return true;
-    case UM_DROP_EVENT: OnDropEvent(app, static_cast<int>(wp), *reinterpret_cast<DropEventBlock*>(lp)); return true;
+    case UM_DROP_EVENT:
+      OnDropEvent(app, static_cast<int>(wp), *reinterpret_cast<DropEventBlock*>(lp));
+      return true;
     case UM_IS_DRAGGING: *result = (app.runtime & kRtTabDrag) ? 1 : 0; return true;
     case UM_REFRESH_STATUS:
       if (const Tab* t = app.tabs.set.current())

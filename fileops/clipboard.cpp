@@ -1,8 +1,8 @@
 #include "fileops/clipboard.h"
 
-#include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include "commands/command_ids.h"
 #include "core/app_context.h"
@@ -21,8 +21,12 @@
 namespace qm {
 namespace {
 
-UINT PreferredEffectFormat() { return RegisterClipboardFormatA("Preferred DropEffect"); }
-UINT FileGroupFormat() { return RegisterClipboardFormatA("FileGroupDescriptor"); }
+UINT PreferredEffectFormat() {
+  return RegisterClipboardFormatA("Preferred DropEffect");
+}
+UINT FileGroupFormat() {
+  return RegisterClipboardFormatA("FileGroupDescriptor");
+}
 
 std::string Ansi(std::u16string_view wide) {
   if (wide.empty()) return {};
@@ -45,8 +49,7 @@ bool SplitShown(AppContext& app) {
 }
 
 std::string CopyName(const AppContext& app) {
-  return app.settings.copy_name.empty() ? LoadText(IDS_DEFAULT_COPY_NAME)
-                                        : app.settings.copy_name;
+  return app.settings.copy_name.empty() ? LoadText(IDS_DEFAULT_COPY_NAME) : app.settings.copy_name;
 }
 
 void EmptyTheClipboard(HWND owner) {
@@ -137,9 +140,9 @@ void CutOrCopy(AppContext& app, bool cut) {
   if (!view || !tab || tab->archive_kind) return;
   const std::vector<std::string> names = RowNames(app, true);
   if (names.empty()) return;
-  if (!InvokeShellVerb(app.main_window, view->items.folder(), names, cut ? "cut" : "copy"))
-    return;
-  AddMissingPreferredEffect(app.main_window, cut ? DROPEFFECT_MOVE : DROPEFFECT_COPY | DROPEFFECT_LINK);
+  if (!InvokeShellVerb(app.main_window, view->items.folder(), names, cut ? "cut" : "copy")) return;
+  AddMissingPreferredEffect(app.main_window,
+                            cut ? DROPEFFECT_MOVE : DROPEFFECT_COPY | DROPEFFECT_LINK);
   if (cut) {
     MarkSelectionCut(app);
   } else {
@@ -157,9 +160,9 @@ void TransferSelection(AppContext& app, const std::string& folder, int kind) {
 void TransferToFolder(AppContext& app, bool move) {
   TabView* view = CurrentView(app);
   if (!view || SelectedRows(view->list).empty()) return;
-  const std::string folder = BrowseForFolder(app.main_window, view->items.folder(),
-                                             move ? IDS_PICK_MOVE_FOLDER : IDS_PICK_COPY_FOLDER,
-                                             false);
+  const std::string folder =
+      BrowseForFolder(app.main_window, view->items.folder(),
+                      move ? IDS_PICK_MOVE_FOLDER : IDS_PICK_COPY_FOLDER, false);
   TransferSelection(app, folder, move ? kPasteMove : kPasteCopy);
 }
 

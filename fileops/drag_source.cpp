@@ -1,7 +1,7 @@
 #include "fileops/drag_source.h"
 
-#include <windows.h>
 #include <ole2.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>

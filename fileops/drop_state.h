@@ -9,16 +9,16 @@
 namespace qm {
 
 struct DropState {
-  int highlight_row = -1;      // row showing the drop highlight, -1 for none
+  int highlight_row = -1;         // row showing the drop highlight, -1 for none
   HWND highlight_list = nullptr;  // the list that row belongs to (the list under the drag)
-  uint32_t format = 0;         // the format accepted at drag enter (only CF_HDROP is acted on)
-  uint32_t keys = 0;           // key state of the last drag event
-  uint32_t effect = 0;         // the effect worked out for the drag
+  uint32_t format = 0;            // the format accepted at drag enter (only CF_HDROP is acted on)
+  uint32_t keys = 0;              // key state of the last drag event
+  uint32_t effect = 0;            // the effect worked out for the drag
   // The paths of the program's own drag, or of a foreign drag once read.
   std::vector<std::string> items;
-  bool foreign_read = false;   // items holds a foreign drag's list
-  int drag_button = 0;         // the own drag's button: MK_LBUTTON or MK_RBUTTON
-  bool registered = false;     // the main window is a drop target
+  bool foreign_read = false;  // items holds a foreign drag's list
+  int drag_button = 0;        // the own drag's button: MK_LBUTTON or MK_RBUTTON
+  bool registered = false;    // the main window is a drop target
 };
 
 }  // namespace qm

@@ -1,9 +1,9 @@
 #include "fileops/drop_target.h"
 
-#include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <new>
 
@@ -42,7 +42,9 @@ class MainDropTarget final : public IDropTarget {
     *out = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+  ULONG STDMETHODCALLTYPE AddRef() override {
+    return static_cast<ULONG>(InterlockedIncrement(&refs_));
+  }
   ULONG STDMETHODCALLTYPE Release() override {
     const LONG n = InterlockedDecrement(&refs_);
     if (n == 0) {
@@ -244,7 +246,8 @@ void OnDropEvent(AppContext& app, int event, DropEventBlock& block) {
       block.effect = 0;
       RemoveShownHighlight(app);
       d.highlight_list = nullptr;
-      if (HWND w = WindowFromPoint(block.point); w && (w == CurrentList(app) || w == OtherList(app)))
+      if (HWND w = WindowFromPoint(block.point);
+          w && (w == CurrentList(app) || w == OtherList(app)))
         RemoveAllHighlights(w);
       Over(app, block);
       return;
@@ -263,7 +266,8 @@ void OnDropEvent(AppContext& app, int event, DropEventBlock& block) {
         } else {
           files = d.foreign_read ? d.items : ReadDropHandle(block.data, app.is_nt);
         }
-        if (w && app.tab_views.FindByList(w)) DropOnList(app, w, files, PasteKindOfEffect(block.effect));
+        if (w && app.tab_views.FindByList(w))
+          DropOnList(app, w, files, PasteKindOfEffect(block.effect));
       }
       ClearDropHighlight(app);
       ForgetForeignList(app);
@@ -304,11 +308,13 @@ int DropRowAt(AppContext& app, HWND list, POINT screen) {
   ScreenToClient(list, &p);
   LVHITTESTINFO hit{};
   hit.pt = p;
-  const int row = static_cast<int>(SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  const int row =
+      static_cast<int>(SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
   if (row < 0 || static_cast<size_t>(row) >= view->items.count()) return -1;
   RECT bounds{};
   bounds.left = LVIR_SELECTBOUNDS;
-  if (!SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds)) ||
+  if (!SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                    reinterpret_cast<LPARAM>(&bounds)) ||
       !PtInRect(&bounds, p))
     return -1;
   const Tab* tab = TabOf(app, *view);

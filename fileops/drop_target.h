@@ -2,9 +2,9 @@
 // The main window as the target of dragged files: the OLE drop target that reports each drag
 // event to the window as UM_DROP_EVENT, the window's answer to those events (the pane and the
 // folder row under the pointer, the default effect) and the drop on a tab's list.
-#include <windows.h>
 #include <ole2.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <string>
@@ -18,12 +18,12 @@ enum DropEvent : int { kDropEnter = 0, kDropOver = 1, kDropLeave = 2, kDropDrop 
 
 // Handed to the window with each UM_DROP_EVENT (wParam the event, lParam the block).
 struct DropEventBlock {
-  POINT point{};            // screen coordinates
-  DWORD keys = 0;           // MK_* key state
-  UINT format = 0;          // the accepted format found in the data, 0 for none
-  HGLOBAL data = nullptr;   // its handle
+  POINT point{};           // screen coordinates
+  DWORD keys = 0;          // MK_* key state
+  UINT format = 0;         // the accepted format found in the data, 0 for none
+  HGLOBAL data = nullptr;  // its handle
   IDataObject* object = nullptr;
-  DWORD effect = 0;         // written by the window: 0 none, 1 copy, 2 move
+  DWORD effect = 0;  // written by the window: 0 none, 1 copy, 2 move
 };
 
 // Registers the main window as a drop target for CF_HDROP reporting with UM_DROP_EVENT; a

@@ -15,8 +15,8 @@ std::wstring Wide(const std::string& text) {
 LPITEMIDLIST Parse(IShellFolder* in, HWND owner, const std::string& name) {
   std::wstring wide = Wide(name);
   LPITEMIDLIST id = nullptr;
-  if (wide.empty() || FAILED(in->ParseDisplayName(owner, nullptr, wide.data(), nullptr, &id,
-                                                  nullptr)))
+  if (wide.empty() ||
+      FAILED(in->ParseDisplayName(owner, nullptr, wide.data(), nullptr, &id, nullptr)))
     return nullptr;
   return id;
 }
@@ -34,8 +34,7 @@ bool ShellItems::Open(HWND owner, const std::string& folder,
   if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return false;
   LPITEMIDLIST folder_id = Parse(desktop, owner, folder);
   if (folder_id) {
-    desktop->BindToObject(folder_id, nullptr, IID_IShellFolder,
-                          reinterpret_cast<void**>(&folder_));
+    desktop->BindToObject(folder_id, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder_));
     CoTaskMemFree(folder_id);
   }
   desktop->Release();
@@ -55,10 +54,10 @@ void* ShellItems::UiObject(HWND owner, REFIID iid) const {
   if (children_.empty()) {
     hr = folder_->CreateViewObject(owner, iid, &object);
   } else {
-    hr = folder_->GetUIObjectOf(owner, static_cast<UINT>(children_.size()),
-                                const_cast<LPCITEMIDLIST*>(
-                                    reinterpret_cast<const LPCITEMIDLIST*>(children_.data())),
-                                iid, nullptr, &object);
+    hr = folder_->GetUIObjectOf(
+        owner, static_cast<UINT>(children_.size()),
+        const_cast<LPCITEMIDLIST*>(reinterpret_cast<const LPCITEMIDLIST*>(children_.data())), iid,
+        nullptr, &object);
   }
   return SUCCEEDED(hr) ? object : nullptr;
 }

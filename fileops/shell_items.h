@@ -1,8 +1,8 @@
 #pragma once
 // Items of one folder as the shell knows them: the folder bound as an IShellFolder and the
 // items' relative identifiers, for asking the shell for their context menu or data object.
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>

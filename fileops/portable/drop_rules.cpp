@@ -32,7 +32,9 @@ std::string ParentOf(const CodePage& cp, std::string path) {
   return path;
 }
 
-uint32_t Either(bool flip, uint32_t usual, uint32_t flipped) { return flip ? flipped : usual; }
+uint32_t Either(bool flip, uint32_t usual, uint32_t flipped) {
+  return flip ? flipped : usual;
+}
 
 constexpr size_t kDropFilesHeader = 20;
 
@@ -131,8 +133,7 @@ std::string BuildDropFiles(const std::vector<std::string>& paths) {
 }
 
 std::vector<std::string> ReadDropFiles(
-    const void* data, size_t size,
-    const std::function<std::string(std::u16string_view)>& from_wide,
+    const void* data, size_t size, const std::function<std::string(std::u16string_view)>& from_wide,
     const std::function<bool(const std::string&)>& keep) {
   std::vector<std::string> names;
   const auto* bytes = static_cast<const unsigned char*>(data);

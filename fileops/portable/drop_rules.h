@@ -32,11 +32,11 @@ inline constexpr int kPasteDecide = 0, kPasteMove = 1, kPasteCopy = 2, kPasteSho
 
 struct DropEffectInput {
   uint32_t flag4 = 0;
-  uint32_t keys = 0;          // kKeyShift, kKeyControl
+  uint32_t keys = 0;            // kKeyShift, kKeyControl
   bool target_archive = false;  // the target is a compressed folder
-  bool list_known = false;    // the dropped items are known (own drag, or a foreign list read)
-  bool own_drag = false;      // the drag started in this program
-  bool foreign_list = false;  // the items were read from another program's drag
+  bool list_known = false;      // the dropped items are known (own drag, or a foreign list read)
+  bool own_drag = false;        // the drag started in this program
+  bool foreign_list = false;    // the items were read from another program's drag
   std::vector<std::string> items;
   std::string target_root;  // "C:" or "\\server\share"
   std::string work_folder;  // where compressed folders are unpacked
@@ -62,7 +62,7 @@ struct DropRequest {
   std::string folder;              // the target folder F
   std::string copy_name;           // put in front of a copy's name inside its own folder
   int kind = kPasteDecide;
-  PathExists exists;               // unset: nothing exists
+  PathExists exists;  // unset: nothing exists
   // The former full path of an item taken from the system recycle bin, or empty when the item
   // is not one (the first item decides for all). Unset: no item comes from the bin.
   std::function<std::string(const std::string& item)> former_path;

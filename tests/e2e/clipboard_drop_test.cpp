@@ -38,7 +38,9 @@ bool PutFiles(const std::vector<std::string>& paths, DWORD effect) {
   return ok;
 }
 
-bool ClipboardHasFiles() { return IsClipboardFormatAvailable(CF_HDROP) != 0; }
+bool ClipboardHasFiles() {
+  return IsClipboardFormatAvailable(CF_HDROP) != 0;
+}
 
 bool ExistsSoon(const std::string& path) {
   return WaitUntil([&] { return Exists(path); }, kStepLimit * 2);
@@ -68,17 +70,51 @@ std::string FileText(const Sandbox& box, const std::string& path) {
   return bytes;
 }
 
+// The centre of a row's name (or of another part) in screen coordinates.
+bool RowCentre(HWND list, int row, POINT* p, int part = LVIR_LABEL) {
+  RECT r{};
+  if (!ListRowRect(list, row, &r, part)) return false;
+  p->x = (r.left + r.right) / 2;
+  p->y = (r.top + r.bottom) / 2;
+  ClientToScreen(list, p);
+  return true;
+}
+
+int RowOf(HWND list, const std::string& name) {
+  const Names names = NamesOf(list);
+  const auto it = std::find(names.begin(), names.end(), name);
+  return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+}
+
+// Clicks the row and waits until it is the only selected one; `at` receives the point.
+bool SelectRow(HWND list, const std::string& name, POINT* at) {
+  if (!RowCentre(list, RowOf(list, name), at)) return false;
+  MouseClick(*at, false);
+  return WaitUntil([&] { return ListSelectedRows(list) == std::vector<int>{RowOf(list, name)}; },
+                   kStepLimit);
+}
+
+// Folders src and dst below the sandbox with files (name, contents) in them.
+struct Folders {
+  std::string src, dst;
+};
+using Files = std::vector<std::pair<std::string, std::string>>;
+Folders MakeFolders(Sandbox& box, const Files& in_src, const Files& in_dst) {
+  PrepareDriveWindow(box, "");
+  Folders f{box.MakeDir("src"), box.MakeDir("dst")};
+  for (const auto& [name, text] : in_src) box.WriteFile(f.src + "\\" + name, text);
+  for (const auto& [name, text] : in_dst) box.WriteFile(f.dst + "\\" + name, text);
+  return f;
+}
+
 TEST(ClipboardPaste, CopiedFilesArriveCopiedAndCutFilesArriveMoved) {
   Sandbox box("clip_paste");
-  PrepareDriveWindow(box, "");
-  const std::string src = box.MakeDir("src"), dst = box.MakeDir("dst");
-  box.WriteFile(src + "\\a.txt", "alpha");
-  box.WriteFile(src + "\\b.txt", "beta");
-  box.WriteFile(src + "\\c.txt", "gamma");
-  box.WriteFile(dst + "\\keep.txt", "k");
+  const auto [src, dst] = MakeFolders(
+      box, {{"a.txt", "alpha"}, {"b.txt", "beta"}, {"c.txt", "gamma"}}, {{"keep.txt", "k"}});
   Running r = StartWith(box, Quoted(src) + " " + Quoted(dst), 2);
   QM_STEP(box, r.row != nullptr, "two tabs");
-  QM_STEP(box, ShowTabHolding(r.main, "keep.txt"), "the target tab is current:" << DescribeRows(r.main));
+  QM_STEP(box, ShowTabHolding(r.main, "keep.txt"),
+          "the target tab is current:" << DescribeRows(r.main));
 
   // Copied in another program (effect 5): a copy, even on the same drive.
   QM_STEP(box, PutFiles({src + "\\a.txt", src + "\\b.txt"}, 5), "files on the clipboard");
@@ -132,40 +168,19 @@ namespace {
 
 using namespace qmt;
 
-// The centre of a row's name (or of another part) in screen coordinates.
-bool RowCentre(HWND list, int row, POINT* p, int part = LVIR_LABEL) {
-  RECT r{};
-  if (!ListRowRect(list, row, &r, part)) return false;
-  p->x = (r.left + r.right) / 2;
-  p->y = (r.top + r.bottom) / 2;
-  ClientToScreen(list, p);
-  return true;
-}
-
-int RowOf(HWND list, const std::string& name) {
-  const Names names = NamesOf(list);
-  const auto it = std::find(names.begin(), names.end(), name);
-  return it == names.end() ? -1 : static_cast<int>(it - names.begin());
-}
-
 TEST(ClipboardPaste, TheProgramsCopyAndCutCommandsThenPasteInAnotherTab) {
   Sandbox box("clip_own_copy");
-  PrepareDriveWindow(box, "");
-  const std::string src = box.MakeDir("src"), dst = box.MakeDir("dst");
-  box.WriteFile(src + "\\a.txt", "alpha");
-  box.WriteFile(src + "\\b.txt", "beta");
-  box.WriteFile(dst + "\\keep.txt", "k");
+  const auto [src, dst] =
+      MakeFolders(box, {{"a.txt", "alpha"}, {"b.txt", "beta"}}, {{"keep.txt", "k"}});
   Running r = StartWith(box, Quoted(src) + " " + Quoted(dst), 2);
   QM_STEP(box, r.row != nullptr, "two tabs");
   QM_STEP(box, ShowTabHolding(r.main, "a.txt"), "source tab current:" << DescribeRows(r.main));
   HWND list = ShownList(r.main);
   POINT p{};
-  QM_STEP(box, RowCentre(list, RowOf(list, "b.txt"), &p), "row of b.txt");
-  MouseClick(p, false);
-  QM_STEP(box, WaitUntil([&] { return ListSelectedRows(list) == std::vector<int>{RowOf(list, "b.txt")}; },
-                         kStepLimit), "b.txt selected");
+  QM_STEP(box, SelectRow(list, "b.txt", &p), "b.txt selected");
   PostCommand(r.main, CMD_COPY);
-  QM_STEP(box, WaitUntil(ClipboardHasFiles, kStepLimit), "the copy command puts a file list on the clipboard");
+  QM_STEP(box, WaitUntil(ClipboardHasFiles, kStepLimit),
+          "the copy command puts a file list on the clipboard");
   QM_STEP(box, ShowTabHolding(r.main, "keep.txt"), "target tab current");
   PostCommand(r.main, CMD_PASTE);
   QM_STEP(box, ExistsSoon(dst + "\\b.txt"), "the copied file arrives");
@@ -176,10 +191,7 @@ TEST(ClipboardPaste, TheProgramsCopyAndCutCommandsThenPasteInAnotherTab) {
   // The program's cut, then paste: moved.
   QM_STEP(box, ShowTabHolding(r.main, "a.txt"), "source tab current again");
   list = ShownList(r.main);
-  QM_STEP(box, RowCentre(list, RowOf(list, "a.txt"), &p), "row of a.txt");
-  MouseClick(p, false);
-  QM_STEP(box, WaitUntil([&] { return ListSelectedRows(list) == std::vector<int>{RowOf(list, "a.txt")}; },
-                         kStepLimit), "a.txt selected");
+  QM_STEP(box, SelectRow(list, "a.txt", &p), "a.txt selected");
   PostCommand(r.main, CMD_CUT);
   Sleep(500);
   QM_STEP(box, ShowTabHolding(r.main, "keep.txt"), "target tab current again");
@@ -232,41 +244,36 @@ TwoPanes SplitWith(Sandbox& box, const std::string& src, const std::string& dst,
   if (!r.row) return t;
   t.main = r.main;
   PostCommand(r.main, CMD_SPLIT_LEFT_RIGHT);
-  WaitUntil([&] {
-    const std::vector<HWND> lists = ShownListsLeftFirst(r.main);
-    if (lists.size() != 2) return false;
-    for (int i = 0; i < 2; ++i) {
-      if (RowOf(lists[i], src_name) >= 0 && RowOf(lists[1 - i], dst_name) >= 0) {
-        t.from = lists[i];
-        t.to = lists[1 - i];
-        return true;
-      }
-    }
-    return false;
-  }, kStepLimit);
+  WaitUntil(
+      [&] {
+        const std::vector<HWND> lists = ShownListsLeftFirst(r.main);
+        if (lists.size() != 2) return false;
+        for (int i = 0; i < 2; ++i) {
+          if (RowOf(lists[i], src_name) >= 0 && RowOf(lists[1 - i], dst_name) >= 0) {
+            t.from = lists[i];
+            t.to = lists[1 - i];
+            return true;
+          }
+        }
+        return false;
+      },
+      kStepLimit);
   return t;
 }
 
 // Selects the row and drags it with the left button to the point.
 bool DragRow(HWND list, const std::string& name, POINT to) {
   POINT p{};
-  if (!RowCentre(list, RowOf(list, name), &p)) return false;
-  MouseClick(p, false);
-  if (!WaitUntil([&] { return ListSelectedRows(list) == std::vector<int>{RowOf(list, name)}; },
-                 kStepLimit))
-    return false;
+  if (!SelectRow(list, name, &p)) return false;
   Sleep(800);  // past the double-click time, so that the drag's press is a press of its own
   return MouseDrag(p, to);
 }
 
 TEST(DragDrop, ADragToTheOtherPaneMovesOnTheSameDrive) {
   Sandbox box("drag_panes");
-  PrepareDriveWindow(box, "");
-  const std::string src = box.MakeDir("src"), dst = box.MakeDir("dst");
+  const auto [src, dst] =
+      MakeFolders(box, {{"a.txt", "alpha"}, {"b.txt", "beta"}}, {{"keep.txt", "k"}});
   box.MakeDir("dst\\sub");
-  box.WriteFile(src + "\\a.txt", "alpha");
-  box.WriteFile(src + "\\b.txt", "beta");
-  box.WriteFile(dst + "\\keep.txt", "k");
   TwoPanes t = SplitWith(box, src, dst, "a.txt", "keep.txt");
   QM_STEP(box, t.from && t.to, "two panes:" << DescribeRows(t.main));
   // Onto the empty area of the other pane: into its folder; one drive, so moved.
@@ -281,21 +288,61 @@ TEST(DragDrop, ADragToTheOtherPaneMovesOnTheSameDrive) {
 
 TEST(DragDrop, ADropOnAFolderRowGoesIntoThatFolder) {
   Sandbox box("drag_row");
-  PrepareDriveWindow(box, "");
-  const std::string src = box.MakeDir("src"), dst = box.MakeDir("dst");
+  const auto [src, dst] = MakeFolders(box, {{"b.txt", "beta"}}, {{"keep.txt", "k"}});
   box.MakeDir("dst\\sub");
-  box.WriteFile(src + "\\b.txt", "beta");
-  box.WriteFile(dst + "\\keep.txt", "k");
   TwoPanes t = SplitWith(box, src, dst, "b.txt", "sub");
   QM_STEP(box, t.from && t.to, "two panes:" << DescribeRows(t.main));
   POINT sub{};
   // A row takes the drop where its selection bounds are.
   QM_STEP(box, RowCentre(t.to, RowOf(t.to, "sub"), &sub, LVIR_SELECTBOUNDS), "row of sub");
   QM_STEP(box, DragRow(t.from, "b.txt", sub), "dragged");
-  QM_STEP(box, ExistsSoon(dst + "\\sub\\b.txt"), "b.txt arrives in the folder row under the pointer");
+  QM_STEP(box, ExistsSoon(dst + "\\sub\\b.txt"),
+          "b.txt arrives in the folder row under the pointer");
   QM_STEP(box, GoneSoon(src + "\\b.txt"), "and leaves its own");
   EXPECT_EQ(FileText(box, dst + "\\sub\\b.txt"), "beta");
   EXPECT_FALSE(Exists(dst + "\\b.txt"));
+  CloseDriveWindow(box, t.main);
+}
+
+TEST(DragDrop, CopyAndMoveToTheOtherPaneByCommand) {
+  Sandbox box("sub_pane");
+  const auto [src, dst] =
+      MakeFolders(box, {{"a.txt", "alpha"}, {"b.txt", "beta"}}, {{"keep.txt", "k"}});
+  TwoPanes t = SplitWith(box, src, dst, "a.txt", "keep.txt");
+  QM_STEP(box, t.from && t.to, "two panes:" << DescribeRows(t.main));
+  struct Step {
+    const char* name;
+    unsigned command;
+    bool source_stays;
+  };
+  const Step steps[] = {{"a.txt", CMD_COPY_TO_SUB_PANE, true},
+                        {"b.txt", CMD_MOVE_TO_SUB_PANE, false}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    POINT p{};
+    QM_STEP(box, SelectRow(t.from, s.name, &p), "selected");
+    PostCommand(t.main, s.command);
+    QM_STEP(box, ExistsSoon(dst + "\\" + s.name), "arrives in the other pane's folder");
+    if (s.source_stays) {
+      Sleep(500);
+      EXPECT_TRUE(Exists(src + "\\" + s.name)) << "a copy leaves the source";
+    } else {
+      QM_STEP(box, GoneSoon(src + "\\" + s.name), "a move takes the source away");
+    }
+  }
+  // With one pane there is no other pane to send to.
+  PostCommand(t.main, CMD_SPLIT_LEFT_RIGHT);
+  QM_STEP(box, WaitUntil([&] { return ShownListsLeftFirst(t.main).size() == 1; }, kStepLimit),
+          "one pane");
+  QM_STEP(box, ShowTabHolding(t.main, "a.txt"), "source tab");
+  HWND list = ShownList(t.main);
+  POINT p{};
+  QM_STEP(box, SelectRow(list, "a.txt", &p), "selected");
+  box.WriteFile(dst + "\\a.txt", "old");
+  PostCommand(t.main, CMD_MOVE_TO_SUB_PANE);
+  Sleep(1500);
+  EXPECT_EQ(FileText(box, dst + "\\a.txt"), "old");
+  EXPECT_EQ(FileText(box, src + "\\a.txt"), "alpha");
   CloseDriveWindow(box, t.main);
 }
 
@@ -312,8 +359,12 @@ class FileListData final : public IDataObject {
     *out = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(InterlockedDecrement(&refs_)); }
+  ULONG STDMETHODCALLTYPE AddRef() override {
+    return static_cast<ULONG>(InterlockedIncrement(&refs_));
+  }
+  ULONG STDMETHODCALLTYPE Release() override {
+    return static_cast<ULONG>(InterlockedDecrement(&refs_));
+  }
   HRESULT STDMETHODCALLTYPE GetData(FORMATETC* f, STGMEDIUM* m) override {
     if (QueryGetData(f) != S_OK) return DV_E_FORMATETC;
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, block_.size());
@@ -433,7 +484,8 @@ TEST(DragDrop, FilesDraggedFromAnotherProgramArriveInThePaneUnderThePointer) {
     SCOPED_TRACE(folder);
     const DWORD effect = ForeignDrag(EmptySpot(target), {out + "\\" + name});
     EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
-    QM_STEP(box, ExistsSoon(folder + "\\" + name), name << " arrives in the pane under the pointer");
+    QM_STEP(box, ExistsSoon(folder + "\\" + name),
+            name << " arrives in the pane under the pointer");
     QM_STEP(box, GoneSoon(out + "\\" + name), name << " is moved");
     EXPECT_EQ(FileText(box, folder + "\\" + name), to_dst ? "xray" : "yankee");
     EXPECT_FALSE(Exists((to_dst ? src : dst) + "\\" + name));

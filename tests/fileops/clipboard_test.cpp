@@ -3,7 +3,6 @@
 #include "fileops/clipboard.h"
 
 #include <gtest/gtest.h>
-
 #include <shlobj.h>
 
 #include <cstring>
@@ -83,8 +82,9 @@ TEST(Clipboard, FileListsAndTheirPreferredEffectRoundTrip) {
       {"copied, UTF-16 names", true, 5, true, 5},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(PutFileList(host.window(), {a, gone, b}, c.with_effect ? &c.effect : nullptr,
-                            c.wide)) << c.what;
+    ASSERT_TRUE(
+        PutFileList(host.window(), {a, gone, b}, c.with_effect ? &c.effect : nullptr, c.wide))
+        << c.what;
     EXPECT_EQ(qm::ClipboardState(), 1) << c.what;
     std::vector<std::string> files;
     uint32_t effect = 99;
@@ -149,8 +149,8 @@ TEST(Clipboard, NameAndPathTextsOfTheCurrentTab) {
       {CMD_CLIP_SELECTED_NAMES, shown[1] + "\r\n" + shown[3]},
       {CMD_CLIP_SELECTED_PATHS, f + shown[1] + "\r\n" + f + shown[3]},
       {CMD_CLIP_ALL_NAMES, shown[0] + "\r\n" + shown[1] + "\r\n" + shown[2] + "\r\n" + shown[3]},
-      {CMD_CLIP_ALL_PATHS, f + shown[0] + "\r\n" + f + shown[1] + "\r\n" + f + shown[2] +
-                               "\r\n" + f + shown[3]},
+      {CMD_CLIP_ALL_PATHS,
+       f + shown[0] + "\r\n" + f + shown[1] + "\r\n" + f + shown[2] + "\r\n" + f + shown[3]},
   };
   for (const Case& c : cases) {
     qm::SetClipboardText(host.window(), "before");

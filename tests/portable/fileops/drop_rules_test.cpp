@@ -30,15 +30,47 @@ TEST(DropRules, DefaultEffectFollowsTheDragChoiceTheDrivesAndTheKeys) {
   const Case cases[] = {
       // "コピー": copy, move with Shift, whatever the drives.
       {"copy choice", kFlag4DragCopy, 0, false, true, true, false, same, {}, kEffectCopy},
-      {"copy choice + shift", kFlag4DragCopy, kKeyShift, false, true, true, false, same, {},
+      {"copy choice + shift",
+       kFlag4DragCopy,
+       kKeyShift,
+       false,
+       true,
+       true,
+       false,
+       same,
+       {},
        kEffectMove},
-      {"copy choice + ctrl", kFlag4DragCopy, kKeyControl, false, true, true, false, same, {},
+      {"copy choice + ctrl",
+       kFlag4DragCopy,
+       kKeyControl,
+       false,
+       true,
+       true,
+       false,
+       same,
+       {},
        kEffectCopy},
       // "移動": move, copy with Ctrl.
       {"move choice", kFlag4DragMove, 0, false, true, true, false, other, {}, kEffectMove},
-      {"move choice + ctrl", kFlag4DragMove, kKeyControl, false, true, true, false, other, {},
+      {"move choice + ctrl",
+       kFlag4DragMove,
+       kKeyControl,
+       false,
+       true,
+       true,
+       false,
+       other,
+       {},
        kEffectCopy},
-      {"move choice + shift", kFlag4DragMove, kKeyShift, false, true, true, false, other, {},
+      {"move choice + shift",
+       kFlag4DragMove,
+       kKeyShift,
+       false,
+       true,
+       true,
+       false,
+       other,
+       {},
        kEffectMove},
       // "標準": all on the target's drive moves, Ctrl copies.
       {"same drive", 0, 0, false, true, true, false, same, {}, kEffectMove},
@@ -46,32 +78,53 @@ TEST(DropRules, DefaultEffectFollowsTheDragChoiceTheDrivesAndTheKeys) {
       {"same drive + shift", 0, kKeyShift, false, true, true, false, same, {}, kEffectMove},
       // One item on another drive copies, Shift moves.
       {"one other drive", 0, 0, false, true, true, false, mixed, {}, kEffectCopy},
-      {"one other drive + shift", 0, kKeyShift, false, true, true, false, mixed, {},
-       kEffectMove},
+      {"one other drive + shift", 0, kKeyShift, false, true, true, false, mixed, {}, kEffectMove},
       {"other drive + ctrl", 0, kKeyControl, false, true, true, false, other, {}, kEffectCopy},
       // An item from the work folder (a compressed folder) copies, even on the same drive and
       // with Shift.
       {"work folder", 0, 0, false, true, true, false, work, {}, kEffectCopy},
       {"work folder + shift", 0, kKeyShift, false, true, true, false, work, {}, kEffectCopy},
       // A foreign list whose first item is in the temporary folder, or is gone, copies.
-      {"foreign temp item", 0, 0, false, true, false, true, temp, {"C:\\Temp\\drag.txt"},
+      {"foreign temp item",
+       0,
+       0,
+       false,
+       true,
+       false,
+       true,
+       temp,
+       {"C:\\Temp\\drag.txt"},
        kEffectCopy},
-      {"foreign missing item", 0, 0, false, true, false, true, same, {"C:\\b\\y.txt"},
-       kEffectCopy},
-      {"foreign existing items", 0, 0, false, true, false, true, same,
-       {"C:\\a\\x.txt", "C:\\b\\y.txt"}, kEffectMove},
+      {"foreign missing item", 0, 0, false, true, false, true, same, {"C:\\b\\y.txt"}, kEffectCopy},
+      {"foreign existing items",
+       0,
+       0,
+       false,
+       true,
+       false,
+       true,
+       same,
+       {"C:\\a\\x.txt", "C:\\b\\y.txt"},
+       kEffectMove},
       // The own drag's items are not tested for existence or the temporary folder.
       {"own temp item", 0, 0, false, true, true, false, temp, {}, kEffectMove},
       // A compressed folder target, or an unknown list: copy, Shift moves...
       {"archive target", 0, 0, true, true, true, false, same, {}, kEffectCopy},
       {"archive target + shift", 0, kKeyShift, true, true, true, false, same, {}, kEffectMove},
       {"unknown foreign list", 0, 0, false, false, false, false, {}, {}, kEffectCopy},
-      {"unknown foreign list + shift", 0, kKeyShift, false, false, false, false, {}, {},
+      {"unknown foreign list + shift",
+       0,
+       kKeyShift,
+       false,
+       false,
+       false,
+       false,
+       {},
+       {},
        kEffectMove},
       // ...but the own drag without a known list moves, Ctrl copies.
       {"own unknown list", 0, 0, false, false, true, false, {}, {}, kEffectMove},
-      {"own unknown list + ctrl", 0, kKeyControl, false, false, true, false, {}, {},
-       kEffectCopy},
+      {"own unknown list + ctrl", 0, kKeyControl, false, false, true, false, {}, {}, kEffectCopy},
   };
   for (const Case& c : cases) {
     DropEffectInput in;
@@ -104,7 +157,9 @@ TEST(DropRules, DriveRuleIgnoresCaseAndUncRoots) {
 }
 
 TEST(DropRules, OfferedEffectMasksAndPrefersMoveOverCopy) {
-  struct Case { uint32_t wanted, offered, expected; };
+  struct Case {
+    uint32_t wanted, offered, expected;
+  };
   const Case cases[] = {
       {kEffectCopy, kEffectCopy | kEffectMove | kEffectLink, kEffectCopy},
       {kEffectMove, kEffectCopy | kEffectMove | kEffectLink, kEffectMove},
@@ -180,11 +235,23 @@ TEST(DropRules, PlanOfADropOrPaste) {
     std::vector<std::string> targets;
   };
   const Case cases[] = {
-      {"move into another folder", {"C:\\s\\a.txt", "C:\\s\\sub"}, "C:\\t", kPasteAsMove, true,
+      {"move into another folder",
+       {"C:\\s\\a.txt", "C:\\s\\sub"},
+       "C:\\t",
+       kPasteAsMove,
+       true,
        {"C:\\t\\a.txt", "C:\\t\\sub"}},
-      {"copy into another folder keeps the names", {"C:\\s\\a.txt"}, "D:\\t", kPasteAsCopy,
-       true, {"D:\\t\\a.txt"}},
-      {"decide into another folder", {"C:\\s\\a.txt"}, "C:\\t", kPasteDecide, true,
+      {"copy into another folder keeps the names",
+       {"C:\\s\\a.txt"},
+       "D:\\t",
+       kPasteAsCopy,
+       true,
+       {"D:\\t\\a.txt"}},
+      {"decide into another folder",
+       {"C:\\s\\a.txt"},
+       "C:\\t",
+       kPasteDecide,
+       true,
        {"C:\\t\\a.txt"}},
       // A move (or an undecided drop) into the item's own folder targets the item itself.
       {"move into own folder", {"C:\\s\\a.txt"}, "C:\\s", kPasteAsMove, false, {}},
@@ -192,8 +259,12 @@ TEST(DropRules, PlanOfADropOrPaste) {
       {"move in kind 1", {"C:\\s\\a.txt"}, "C:\\S\\", kPasteMove, false, {}},
       // A folder dropped onto itself does nothing, wherever it is in the list.
       {"folder onto itself", {"C:\\s\\f"}, "C:\\s\\f", kPasteAsCopy, false, {}},
-      {"second item is the target", {"C:\\s\\a.txt", "C:\\s\\f"}, "c:\\s\\F", kPasteAsMove,
-       false, {}},
+      {"second item is the target",
+       {"C:\\s\\a.txt", "C:\\s\\f"},
+       "c:\\s\\F",
+       kPasteAsMove,
+       false,
+       {}},
       // Shortcuts are not a transfer.
       {"shortcut kind", {"C:\\s\\a.txt"}, "C:\\t", kPasteShortcut, false, {}},
       {"nothing dropped", {}, "C:\\t", kPasteAsCopy, false, {}},
@@ -240,9 +311,8 @@ TEST(DropRules, DropFilesBlockRoundTripAndDamagedBlocks) {
   // The header: list offset 20, point 0,0, not client coordinates, ANSI.
   ASSERT_GE(block.size(), 20u);
   EXPECT_EQ(block.substr(0, 20), std::string("\x14\0\0\0", 4) + std::string(16, '\0'));
-  EXPECT_EQ(block.substr(20), "C:\\a.txt" + std::string(1, '\0') + "C:\\" + kCopy +
-                                  "\\b c.txt" + std::string(1, '\0') + "D:\\f" +
-                                  std::string(2, '\0'));
+  EXPECT_EQ(block.substr(20), "C:\\a.txt" + std::string(1, '\0') + "C:\\" + kCopy + "\\b c.txt" +
+                                  std::string(1, '\0') + "D:\\f" + std::string(2, '\0'));
   EXPECT_EQ(ReadDropFiles(block.data(), block.size(), nullptr, nullptr), paths);
   // Names the reader refuses (gone on disk) are left out, the others keep their order.
   EXPECT_EQ(ReadDropFiles(block.data(), block.size(), nullptr,
@@ -260,8 +330,8 @@ TEST(DropRules, DropFilesBlockRoundTripAndDamagedBlocks) {
 }
 
 TEST(DropRules, WideDropFilesBlock) {
-  std::string block = std::string("\x14\0\0\0", 4) + std::string(12, '\0') +
-                      std::string("\x01\0\0\0", 4);
+  std::string block =
+      std::string("\x14\0\0\0", 4) + std::string(12, '\0') + std::string("\x01\0\0\0", 4);
   for (char16_t c : std::u16string(u"C:\\x")) {
     block.push_back(static_cast<char>(c & 0xFF));
     block.push_back(static_cast<char>(c >> 8));
