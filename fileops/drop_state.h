@@ -18,7 +18,11 @@ struct DropState {
   std::vector<std::string> items;
   bool foreign_read = false;  // items holds a foreign drag's list
   int drag_button = 0;        // the own drag's button: MK_LBUTTON or MK_RBUTTON
-  bool registered = false;    // the main window is a drop target
+  // The tab under the pointer at the previous event over the tab row (-1 none) and the events
+  // still to pass before it is activated.
+  int hovered_tab = -1;
+  int hover_count = 0;
+  bool registered = false;  // the main window is a drop target
 };
 
 }  // namespace qm

@@ -19,12 +19,14 @@
 #include "settings/message_box.h"
 #include "tabs/panes_window.h"
 #include "tabs/portable/tab_set.h"
+#include "tabs/tab_actions.h"
 
 namespace qm {
 namespace {
 
 constexpr int kLocDropTarget = 24;
 constexpr uint32_t kFlag4NoActivateOnDrag = 0x4000000;
+constexpr uint32_t kFlagActivateHoveredTab = 0x1000000;
 
 // Reports every drag event over the window to it and hands OLE the effect the window chose,
 // masked with the effects the source offers.
@@ -182,6 +184,40 @@ uint32_t WorkOutEffect(AppContext& app, const DropEventBlock& block) {
   return DefaultDropEffect(cp, in);
 }
 
+void ResetHover(AppContext& app) {
+  app.drops.hovered_tab = -1;
+  app.drops.hover_count = static_cast<int>(app.settings.tab_wait);
+}
+
+// Over the tab row: the tab under the pointer is activated once the pointer has stayed on it
+// for TabWait events (with Flag bit 24), or at once while both buttons or Alt are held.
+void OverTabRow(AppContext& app, HWND row, const DropEventBlock& block) {
+  DropState& d = app.drops;
+  RemoveShownHighlight(app);
+  d.highlight_list = nullptr;
+  TCHITTESTINFO hit{};
+  hit.pt = block.point;
+  ScreenToClient(row, &hit.pt);
+  const int tab =
+      static_cast<int>(SendMessageA(row, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  if (tab < 0) {
+    ResetHover(app);
+    return;
+  }
+  if (tab == d.hovered_tab) {
+    if (d.hover_count > 0) --d.hover_count;
+  } else {
+    d.hovered_tab = tab;
+    d.hover_count = static_cast<int>(app.settings.tab_wait);
+  }
+  const bool both = (block.keys & (MK_LBUTTON | MK_RBUTTON)) == (MK_LBUTTON | MK_RBUTTON);
+  const bool now = ((app.settings.flag & kFlagActivateHoveredTab) && d.hover_count == 0) || both ||
+                   (block.keys & MK_ALT);
+  if (!now || tab == static_cast<int>(SendMessageA(row, TCM_GETCURSEL, 0, 0))) return;
+  SendMessageA(row, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+  ActivateSelected(app);
+}
+
 void Over(AppContext& app, DropEventBlock& block) {
   DropState& d = app.drops;
   d.keys = block.keys;
@@ -191,6 +227,13 @@ void Over(AppContext& app, DropEventBlock& block) {
     return;
   }
   HWND w = WindowFromPoint(block.point);
+  if (w && w == app.tabs.tab_row) {
+    OverTabRow(app, w, block);
+    block.effect = WorkOutEffect(app, block);
+    d.effect = block.effect;
+    return;
+  }
+  ResetHover(app);
   HWND current = CurrentList(app);
   if (w && w == OtherList(app)) {
     // The other pane becomes the active one, so the drop goes where the pointer is.

@@ -346,6 +346,53 @@ TEST(DragDrop, CopyAndMoveToTheOtherPaneByCommand) {
   CloseDriveWindow(box, t.main);
 }
 
+void MouseTo(POINT p, DWORD flags = 0) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = static_cast<LONG>(p.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+  in.mi.dy = static_cast<LONG>(p.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+  in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
+  SendInput(1, &in, sizeof in);
+  Sleep(60);
+}
+
+TEST(DragDrop, HoveringOverATabDuringADragShowsItsListToDropOn) {
+  Sandbox box("drag_tab");
+  PrepareDriveWindow(box, "Flag=" + std::to_string(kFlagDefault | 0x1000000) + "\r\nTabWait=2\r\n");
+  Folders f{box.MakeDir("src"), box.MakeDir("dst")};
+  box.WriteFile(f.src + "\\a.txt", "alpha");
+  box.WriteFile(f.dst + "\\keep.txt", "k");
+  Running r = StartWith(box, Quoted(f.src) + " " + Quoted(f.dst), 2);
+  QM_STEP(box, r.row != nullptr, "two tabs");
+  QM_STEP(box, ShowTabHolding(r.main, "a.txt"), "source tab current:" << DescribeRows(r.main));
+  HWND list = ShownList(r.main);
+  int target_tab = -1;
+  const TabRow tabs = TabItems(r.row);
+  for (size_t i = 0; i < tabs.items.size(); ++i)
+    if (static_cast<int>(i) != tabs.selected) target_tab = static_cast<int>(i);
+  POINT from{}, tab{};
+  QM_STEP(box, SelectRow(list, "a.txt", &from), "a.txt selected");
+  QM_STEP(box, TabItemCentre(r.row, target_tab, &tab), "the other tab");
+  Sleep(800);
+  MouseTo(from);
+  MouseTo(from, MOUSEEVENTF_LEFTDOWN);
+  for (int i = 1; i <= 6; ++i)
+    MouseTo({from.x + (tab.x - from.x) * i / 6, from.y + (tab.y - from.y) * i / 6});
+  for (int i = 0; i < 8; ++i) MouseTo({tab.x + (i % 2), tab.y});  // resting on the tab
+  QM_STEP(box, WaitUntil([&] { return TabItems(r.row).selected == target_tab; }, kStepLimit),
+          "the tab under the pointer becomes current");
+  HWND shown = nullptr;
+  QM_STEP(box, WaitUntil([&] { return (shown = ShownList(r.main)) && shown != list; }, kStepLimit),
+          "its list is shown");
+  const POINT drop = EmptySpot(shown);
+  for (int i = 1; i <= 4; ++i)
+    MouseTo({tab.x + (drop.x - tab.x) * i / 4, tab.y + (drop.y - tab.y) * i / 4});
+  MouseTo(drop, MOUSEEVENTF_LEFTUP);
+  QM_STEP(box, ExistsSoon(f.dst + "\\a.txt"), "dropped into the hovered tab's folder");
+  QM_STEP(box, GoneSoon(f.src + "\\a.txt"), "moved on one drive");
+  CloseDriveWindow(box, r.main);
+}
+
 // Another program's drag of files: a data object offering CF_HDROP only.
 class FileListData final : public IDataObject {
  public:
