@@ -21,6 +21,7 @@ struct DropState {
   // The tab under the pointer at the previous event over the tab row (-1 none) and the events
   // still to pass before it is activated.
   int hovered_tab = -1;
+  int scroll_countdown = 0;  // drag events to let pass before the next automatic scroll step
   int hover_count = 0;
   bool registered = false;  // the main window is a drop target
 };

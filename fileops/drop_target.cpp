@@ -12,6 +12,7 @@
 #include "fileops/clipboard.h"
 #include "fileops/portable/drop_rules.h"
 #include "folderview/portable/path_parts.h"
+#include "folderview/portable/view_style.h"
 #include "folderview/system_code_page.h"
 #include "folderview/tab_list.h"
 #include "folderview/tab_list_rows.h"
@@ -258,6 +259,28 @@ void Over(AppContext& app, DropEventBlock& block) {
   d.effect = block.effect;
 }
 
+// Scrolls the list under a drag near its edges (sideways in the list view mode).
+void AutoScroll(AppContext& app, TabView& view, POINT client) {
+  DropState& d = app.drops;
+  const bool fast = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_UP) < 0;
+  const bool slow = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_DOWN) < 0;
+  const AutoScrollTurn turn = NextAutoScrollTurn(d.scroll_countdown, fast, slow);
+  d.scroll_countdown = turn.countdown;
+  if (!turn.step) return;
+  const bool sideways = view.view.style == kStyleList;
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  if (!GetScrollInfo(view.list, sideways ? SB_HORZ : SB_VERT, &si)) return;
+  RECT r{};
+  GetClientRect(view.list, &r);
+  const int page = si.nPage > 0 ? static_cast<int>(si.nPage) - 1 : 0;
+  const int delta =
+      AutoScrollDelta(sideways ? r.right : r.bottom, sideways ? client.x : client.y,
+                      static_cast<int>(app.settings.scroll_size), si.nPos, si.nMax - page);
+  if (delta) SendMessageA(view.list, LVM_SCROLL, sideways ? delta : 0, sideways ? 0 : delta);
+}
+
 }  // namespace
 
 void RegisterDropTarget(AppContext& app) {
@@ -349,6 +372,7 @@ int DropRowAt(AppContext& app, HWND list, POINT screen) {
   if (!view || view->items.count() == 0) return -1;
   POINT p = screen;
   ScreenToClient(list, &p);
+  AutoScroll(app, *view, p);
   LVHITTESTINFO hit{};
   hit.pt = p;
   const int row =

@@ -175,6 +175,25 @@ std::vector<std::string> ReadDropFiles(
   return names;
 }
 
+int AutoScrollDelta(int extent, int pointer, int scroll_size, int position, int maximum) {
+  const int e = extent / 10;
+  const int faster = scroll_size * 3 / 2;
+  if (pointer < 2 * e) {
+    if (position <= 0) return 0;
+    return pointer < e ? -faster : -scroll_size;
+  }
+  if (pointer > 8 * e) {
+    if (position >= maximum) return 0;
+    return pointer > 9 * e ? faster : scroll_size;
+  }
+  return 0;
+}
+
+AutoScrollTurn NextAutoScrollTurn(int countdown, bool fast, bool slow) {
+  if (countdown <= 0 || fast) return {true, slow ? 2 : 1};
+  return {false, countdown - 1};
+}
+
 std::string ClipboardLines(const std::vector<std::string>& lines) {
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -94,6 +94,22 @@ std::vector<std::string> ReadDropFiles(
     const std::function<std::string(std::u16string_view)>& from_wide,
     const std::function<bool(const std::string&)>& keep);
 
+// Scrolling a list while files are dragged over it. `extent` is the client height (the width in
+// the list view mode), `pointer` the pointer's y (x) in client coordinates, `position` and
+// `maximum` the scroll position and the largest it can take. The pixels to scroll: near the top
+// (left) fifth back by ScrollSize, by half as much again in the first tenth; the same forward
+// near the bottom (right); nothing in the middle or past either end.
+int AutoScrollDelta(int extent, int pointer, int scroll_size, int position, int maximum);
+
+// Whether this drag event makes a scroll step, and the countdown for the next events: a step at
+// every second event, at every event while Shift or Up is held (`fast`), and at every third while
+// Ctrl or Down is held (`slow`).
+struct AutoScrollTurn {
+  bool step = false;
+  int countdown = 0;
+};
+AutoScrollTurn NextAutoScrollTurn(int countdown, bool fast, bool slow);
+
 // A clipboard text of lines: CR LF between lines, none after the last.
 std::string ClipboardLines(const std::vector<std::string>& lines);
 

@@ -349,6 +349,47 @@ TEST(DropRules, WideDropFilesBlock) {
   EXPECT_TRUE(ReadDropFiles(block.data(), block.size() - 2, narrow, nullptr).empty());
 }
 
+TEST(DropRules, AutoScrollStepsNearTheEdges) {
+  struct Case {
+    const char* what;
+    int pointer, scroll_size, position, maximum, expected;
+  };
+  // A list 400 pixels high: tenths of 40.
+  const Case cases[] = {
+      {"lower tenth", 370, 20, 0, 100, 30},
+      {"between the lower tenth and fifth", 330, 20, 0, 100, 20},
+      {"middle", 200, 20, 50, 100, 0},
+      {"just inside the lower fifth", 321, 20, 0, 100, 20},
+      {"on the lower fifth's edge", 320, 20, 0, 100, 0},
+      {"upper tenth", 10, 20, 50, 100, -30},
+      {"upper fifth", 60, 20, 50, 100, -20},
+      {"on the upper tenth's edge", 40, 20, 50, 100, -20},
+      {"at the top already", 10, 20, 0, 100, 0},
+      {"at the bottom already", 390, 20, 100, 100, 0},
+      {"odd size: the half is dropped", 390, 21, 0, 100, 31},
+      {"odd size upwards", 5, 21, 1, 100, -31},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AutoScrollDelta(400, c.pointer, c.scroll_size, c.position, c.maximum), c.expected)
+        << c.what;
+}
+
+TEST(DropRules, AutoScrollStepsAtEverySecondEventFasterWithShiftSlowerWithCtrl) {
+  const auto steps = [](bool fast, bool slow, int events) {
+    std::string pattern;
+    int countdown = 0;
+    for (int i = 0; i < events; ++i) {
+      const AutoScrollTurn t = NextAutoScrollTurn(countdown, fast, slow);
+      pattern += t.step ? 'S' : '.';
+      countdown = t.countdown;
+    }
+    return pattern;
+  };
+  EXPECT_EQ(steps(false, false, 6), "S.S.S.");
+  EXPECT_EQ(steps(true, false, 4), "SSSS");
+  EXPECT_EQ(steps(false, true, 7), "S..S..S");
+}
+
 TEST(DropRules, ClipboardLinesAreJoinedByCrLfOnlyBetweenLines) {
   EXPECT_EQ(ClipboardLines({}), "");
   EXPECT_EQ(ClipboardLines({"C:\\a"}), "C:\\a");
