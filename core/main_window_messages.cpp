@@ -207,7 +207,7 @@ bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
     case UM_DROP_EVENT:
       OnDropEvent(app, static_cast<int>(wp), *reinterpret_cast<DropEventBlock*>(lp));
       return true;
-    case UM_IS_DRAGGING: *result = (app.runtime & kRtTabDrag) ? 1 : 0; return true;
+    case UM_IS_DRAGGING: *result = (app.runtime & (kRtTabDrag | kRtDragDrop)) ? 1 : 0; return true;
     case UM_REFRESH_STATUS:
       if (const Tab* t = app.tabs.set.current())
         if (TabView* view = app.tab_views.Find(t->id)) RefreshStatusBar(app, *view);
