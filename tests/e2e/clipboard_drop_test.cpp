@@ -111,6 +111,7 @@ TEST(ClipboardPaste, CopiedFilesArriveCopiedAndCutFilesArriveMoved) {
   Sandbox box("clip_paste");
   const auto [src, dst] = MakeFolders(
       box, {{"a.txt", "alpha"}, {"b.txt", "beta"}, {"c.txt", "gamma"}}, {{"keep.txt", "k"}});
+  box.MakeDir("dst\\sub");
   Running r = StartWith(box, Quoted(src) + " " + Quoted(dst), 2);
   QM_STEP(box, r.row != nullptr, "two tabs");
   QM_STEP(box, ShowTabHolding(r.main, "keep.txt"),
@@ -132,6 +133,15 @@ TEST(ClipboardPaste, CopiedFilesArriveCopiedAndCutFilesArriveMoved) {
   QM_STEP(box, GoneSoon(src + "\\c.txt"), "the cut file leaves its folder");
   EXPECT_EQ(FileText(box, dst + "\\c.txt"), "gamma");
   EXPECT_FALSE(ClipboardHasFiles()) << "a paste of cut files empties the clipboard";
+
+  // With a selected folder row focused, the paste goes into that folder.
+  HWND list = ShownList(r.main);
+  POINT p{};
+  QM_STEP(box, SelectRow(list, "sub", &p), "sub selected");
+  QM_STEP(box, PutFiles({src + "\\b.txt"}, 5), "copied file on the clipboard");
+  PostCommand(r.main, CMD_PASTE);
+  QM_STEP(box, ExistsSoon(dst + "\\sub\\b.txt"), "the copy arrives in the focused folder");
+  EXPECT_EQ(FileText(box, dst + "\\sub\\b.txt"), "beta");
   CloseDriveWindow(box, r.main);
 }
 
