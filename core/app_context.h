@@ -10,6 +10,7 @@
 #include "core/portable/open_queue.h"
 #include "core/scoped_handle.h"
 #include "core/shell_menu_state.h"
+#include "fileops/drop_state.h"
 #include "fileops/transfer_state.h"
 #include "settings/settings.h"
 #include "shell/shell_calls.h"
@@ -89,6 +90,8 @@ struct AppContext {
 
   // fileops/: the copy, move and delete jobs.
   TransferState transfers;
+  // fileops/: drags over the main window and the program's own drag.
+  DropState drops;
 
   // shell/: the help viewer, the browser and the network dialogs.
   ShellCalls shell;

@@ -5,6 +5,7 @@
 #include "core/main_window_messages.h"
 #include "core/messages.h"
 #include "core/shell_menu.h"
+#include "fileops/drop_target.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
 #include "settings/window_state.h"
@@ -98,8 +99,14 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_MOUSEWHEEL: OnMouseWheel(*app, wp, lp); return 0;
     case WM_PASTE: return 0;
+    case WM_DROPFILES:
+      OnDropFiles(*app, reinterpret_cast<HDROP>(wp), static_cast<int>(lp));
+      return 0;
     case WM_CLOSE: OnClose(*app); return 0;
-    case WM_DESTROY: RunCloseSequence(*app); return 0;
+    case WM_DESTROY:
+      RevokeDropTarget(*app);
+      RunCloseSequence(*app);
+      return 0;
     case WM_QUERYENDSESSION: return OnQueryEndSession(*app);
     case WM_PAINT: OnPaint(hwnd); return 0;
     case WM_INITMENUPOPUP: ForwardToShellMenu(*app, msg, wp, lp, &result); break;

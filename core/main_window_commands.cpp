@@ -11,6 +11,7 @@
 #include "core/shell_menu.h"
 #include "core/messages.h"
 #include "fileops/delete.h"
+#include "fileops/clipboard.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/portable/view_style.h"
 #include "folderview/tab_list.h"
@@ -115,7 +116,7 @@ bool OnViewCommand(AppContext& app, uint32_t id) {
 }
 
 bool OnEditCommand(AppContext& app, uint32_t id) {
-  return ShellVerbCommand(app, id) || HandleListCommand(app, id, false);
+  return ShellVerbCommand(app, id) || ClipboardCommand(app, id) || HandleListCommand(app, id, false);
 }
 
 bool OnTabCommand(AppContext& app, uint32_t id, int pos) {

@@ -14,6 +14,8 @@
 #include "fileops/engine_requests.h"
 #include "core/shell_menu.h"
 #include "fileops/transfer.h"
+#include "fileops/clipboard.h"
+#include "fileops/drop_target.h"
 #include "folderview/portable/sorting.h"
 #include "folderview/tab_list.h"
 #include "settings/settings_store.h"
@@ -69,6 +71,8 @@ LRESULT OnMainCreate(AppContext& app, HWND hwnd) {
   ConnectStatusBar(app);
   ReadTitleFormat(app);
   SetOpenOtherWayCaption(app.instance, GetMenu(hwnd), app.settings.flag);
+  GreyUnavailableEntries(GetMenu(hwnd));
+  RegisterDropTarget(app);
   if (app.settings.alpha < 255) {
     SetWindowLongPtrA(hwnd, GWL_STYLE, GetWindowLongPtrA(hwnd, GWL_STYLE) | WS_CLIPCHILDREN);
     SetOpacity(hwnd, app.settings.alpha, true);
@@ -207,7 +211,10 @@ bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
     case UM_SET_FLAG5: OnSetFlag5(app, lp); return true;
     case UM_SET_FLAG6: OnSetFlag6(app, lp); return true;
     case UM_SET_MENUFLAG: s.menu_flag = static_cast<uint32_t>(lp); return true;
-    case UM_IS_DRAGGING: *result = (app.runtime & kRtTabDrag) ? 1 : 0; return true;
+    case UM_DROP_EVENT:
+      OnDropEvent(app, static_cast<int>(wp), *reinterpret_cast<DropEventBlock*>(lp));
+      return true;
+    case UM_IS_DRAGGING: *result = (app.runtime & (kRtTabDrag | kRtDragDrop)) ? 1 : 0; return true;
     case UM_REFRESH_STATUS:
       if (const Tab* t = app.tabs.set.current())
         if (TabView* view = app.tab_views.Find(t->id)) RefreshStatusBar(app, *view);

@@ -14,6 +14,7 @@
 #include "core/file_queries.h"
 #include "core/main_window_close.h"
 #include "core/main_window_commands.h"
+#include "fileops/clipboard.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/system_code_page.h"
 #include "folderview/tab_list.h"
@@ -540,6 +541,10 @@ uint32_t CarryOutChoice(AppContext& app, ShellMenu& menu, const ShellMenuTarget&
     default: break;
   }
   menu.Invoke(app, chosen);
+  if (chosen == kShellCut || chosen == kShellCopy)
+    AddMissingPreferredEffect(app.main_window, chosen == kShellCut
+                                                   ? DROPEFFECT_MOVE
+                                                   : DROPEFFECT_COPY | DROPEFFECT_LINK);
   return 0;
 }
 

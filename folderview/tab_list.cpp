@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/app_context.h"
+#include "fileops/drag_source.h"
 #include "folderview/list_text.h"
 #include "folderview/portable/listing_rules.h"
 #include "folderview/system_code_page.h"
@@ -244,6 +245,10 @@ bool OnTabListNotify(AppContext& app, NMHDR* header, LRESULT* result) {
     case LVN_ITEMCHANGED:
     case LVN_ODSTATECHANGED:
       OnListSelectionChanged(app, *view);
+      return true;
+    case LVN_BEGINDRAG:
+    case LVN_BEGINRDRAG:
+      StartItemDrag(app, *view, header->code == LVN_BEGINRDRAG);
       return true;
     case LVN_ODFINDITEMA:
       *result = OnListFindItem(*view, reinterpret_cast<NMLVFINDITEMA*>(header));

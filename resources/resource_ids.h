@@ -10,4 +10,3 @@
 #include "resources/ids_fileops_jobs.h"
 #include "resources/ids_fileops_delete.h"
 #include "resources/ids_fileops_clipboard.h"
-#include "resources/ids_shell_menu.h"

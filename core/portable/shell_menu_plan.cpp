@@ -124,7 +124,6 @@ bool FindUpToRoot(const CodePage& cp, const std::string& folder,
 bool CommandComesLater(uint32_t command) {
   struct Range { uint32_t first, last; };
   static constexpr Range kLater[] = {
-      {CMD_COPY_TO_FOLDER, CMD_MOVE_TO_FOLDER},
       {CMD_NEW_FOLDER, CMD_NEW_SHORTCUT},
       {CMD_RENAME, CMD_RENAME},
       {CMD_PASTE_SHORTCUT, CMD_PASTE_SHORTCUT},
@@ -133,13 +132,12 @@ bool CommandComesLater(uint32_t command) {
       {CMD_CHANGE_ATTRIBUTES, CMD_CHANGE_DATES},
       {CMD_FAVORITES_NEW_GROUP, CMD_FAVORITES_NEW_GROUP},
       {CMD_COMMAND_PROMPT, CMD_COMMAND_PROMPT},
-      {CMD_CLIP_FOLDER_PATH, CMD_NAMES_TO_UPPER},
+      {CMD_CTXTAB_COPY_PATH, CMD_NAMES_TO_UPPER},
       {CMD_KEY_SETTINGS, CMD_VIEWER},
       {CMD_OPEN_OTHER_WAY, CMD_OPEN_OTHER_WAY},
       {CMD_NEW_FILE, CMD_NEW_FILE},
       {CMD_SFX_CHECK, CMD_SFX_CHECK},
       {CMD_FILE_PROPERTIES, CMD_FILE_PROPERTIES},
-      {CMD_COPY_TO_SUB_PANE, CMD_MOVE_TO_SUB_PANE},
       {CMD_UPDATE_CHECK_QM, CMD_UPDATE_CHECK_CALDIX},
       {CMD_PURGE_UNUSED_DATA, CMD_PURGE_UNUSED_DATA},
   };

@@ -275,6 +275,12 @@ TEST(TransferJobs, CancelOrTheCloseBoxStopsTheJobAndItsWordBecomesOne) {
     tree.Start(app, qm::kTransferCopy);
     std::vector<HWND> windows = JobHost::ProgressWindows();
     ASSERT_EQ(windows.size(), 1u);
+    int records = 0;
+    app.transfers.jobs.ForEachKey([&](uint32_t key, const qm::TransferJob&) {
+      ++records;
+      EXPECT_EQ(key, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(windows[0])));
+    });
+    EXPECT_EQ(records, 1) << "the job is listed under its progress window";
     // The user cancels while the worker is still expanding two thousand files.
     HWND cancel = GetDlgItem(windows[0], IDCANCEL);
     char caption[64] = {};
@@ -286,13 +292,11 @@ TEST(TransferJobs, CancelOrTheCloseBoxStopsTheJobAndItsWordBecomesOne) {
     char title[128] = {};
     GetWindowTextA(windows[0], title, sizeof title);
     EXPECT_EQ(title, Text(IDS_CANCELLING));
-    int records = 0;
-    app.transfers.jobs.ForEachKey([&](uint32_t key, const qm::TransferJob& job) {
-      ++records;
-      EXPECT_EQ(key, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(windows[0])));
+    // The worker may already have seen the cancel and left the list; while it is listed, its
+    // word is the cancel alone.
+    app.transfers.jobs.ForEachKey([&](uint32_t, const qm::TransferJob& job) {
       EXPECT_EQ(job.engine.word.load(), static_cast<uint32_t>(qm::kJobCancel));
     });
-    EXPECT_EQ(records, 1) << "the job ended before the cancel could reach it";
     ASSERT_TRUE(host.PumpUntil([&] { return host.Idle(); }));
     EXPECT_EQ(tree.CopiedFiles(), 0) << "a cancel during the expansion copies nothing";
     EXPECT_FALSE(IsWindow(windows[0]));

@@ -1,0 +1,414 @@
+#include "fileops/drop_target.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include <new>
+
+#include "core/app_context.h"
+#include "core/messages.h"
+#include "fileops/clipboard.h"
+#include "fileops/portable/drop_rules.h"
+#include "folderview/portable/path_parts.h"
+#include "folderview/portable/view_style.h"
+#include "folderview/system_code_page.h"
+#include "folderview/tab_list.h"
+#include "folderview/tab_list_rows.h"
+#include "resources/resource_ids.h"
+#include "settings/message_box.h"
+#include "tabs/panes_window.h"
+#include "tabs/portable/tab_set.h"
+#include "tabs/tab_actions.h"
+
+namespace qm {
+namespace {
+
+constexpr int kLocDropTarget = 24;
+constexpr uint32_t kFlag4NoActivateOnDrag = 0x4000000;
+constexpr uint32_t kFlagActivateHoveredTab = 0x1000000;
+
+// Reports every drag event over the window to it and hands OLE the effect the window chose,
+// masked with the effects the source offers.
+class MainDropTarget final : public IDropTarget {
+ public:
+  explicit MainDropTarget(HWND window) : window_(window) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropTarget)) {
+      *out = static_cast<IDropTarget*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override {
+    return static_cast<ULONG>(InterlockedIncrement(&refs_));
+  }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const LONG n = InterlockedDecrement(&refs_);
+    if (n == 0) {
+      ReleaseData();
+      delete this;
+    }
+    return static_cast<ULONG>(n);
+  }
+
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* object, DWORD keys, POINTL pt,
+                                      DWORD* effect) override {
+    Fetch(object);
+    block_.effect = 0;
+    *effect = Send(kDropEnter, keys, pt, *effect);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL pt, DWORD* effect) override {
+    *effect = Send(kDropOver, keys, pt, *effect);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragLeave() override {
+    Send(kDropLeave, block_.keys, POINTL{block_.point.x, block_.point.y}, 0);
+    ReleaseData();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject* object, DWORD keys, POINTL pt,
+                                 DWORD* effect) override {
+    Fetch(object);
+    *effect = Send(kDropDrop, keys, pt, *effect);
+    ReleaseData();
+    return S_OK;
+  }
+
+ private:
+  // The first accepted format (CF_HDROP) of the data, kept until the drag leaves or drops.
+  void Fetch(IDataObject* object) {
+    ReleaseData();
+    block_.object = object;
+    FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    if (object && object->QueryGetData(&format) == S_OK &&
+        SUCCEEDED(object->GetData(&format, &medium_))) {
+      held_ = true;
+      block_.format = CF_HDROP;
+      block_.data = medium_.hGlobal;
+    }
+  }
+  void ReleaseData() {
+    if (held_) ReleaseStgMedium(&medium_);
+    held_ = false;
+    medium_ = STGMEDIUM{};
+    block_.format = 0;
+    block_.data = nullptr;
+    block_.object = nullptr;
+  }
+  DWORD Send(int event, DWORD keys, POINTL pt, DWORD offered) {
+    block_.point = POINT{pt.x, pt.y};
+    block_.keys = keys;
+    SendMessageA(window_, UM_DROP_EVENT, static_cast<WPARAM>(event),
+                 reinterpret_cast<LPARAM>(&block_));
+    return OfferedEffect(block_.effect, offered);
+  }
+
+  LONG refs_ = 1;
+  HWND window_;
+  DropEventBlock block_;
+  STGMEDIUM medium_{};
+  bool held_ = false;
+};
+
+HWND CurrentList(AppContext& app) {
+  TabView* view = CurrentView(app);
+  return view ? view->list : nullptr;
+}
+
+HWND OtherList(AppContext& app) {
+  TabSet& set = app.tabs.set;
+  if (!(app.settings.flag & kFlagSplit) || set.count() < 2 || !set.other()) return nullptr;
+  TabView* view = app.tab_views.Find(set.other()->id);
+  return view ? view->list : nullptr;
+}
+
+void SetRowHighlight(HWND list, int row, bool on) {
+  LVITEMA item{};
+  item.stateMask = LVIS_DROPHILITED;
+  item.state = on ? LVIS_DROPHILITED : 0;
+  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+void RemoveAllHighlights(HWND list) {
+  if (list) SetRowHighlight(list, -1, false);  // row -1: every row
+}
+
+void RemoveShownHighlight(AppContext& app) {
+  DropState& d = app.drops;
+  if (d.highlight_row >= 0 && d.highlight_list && IsWindow(d.highlight_list))
+    SetRowHighlight(d.highlight_list, d.highlight_row, false);
+  d.highlight_row = -1;
+}
+
+std::string TempFolder() {
+  char path[MAX_PATH + 1] = {};
+  const DWORD n = GetTempPathA(sizeof path, path);
+  return n && n < sizeof path ? std::string(path, n) : std::string();
+}
+
+void ForgetForeignList(AppContext& app) {
+  if (app.runtime & kRtDragDrop) return;
+  app.drops.items.clear();
+  app.drops.foreign_read = false;
+}
+
+uint32_t WorkOutEffect(AppContext& app, const DropEventBlock& block) {
+  DropState& d = app.drops;
+  const bool own = (app.runtime & kRtDragDrop) != 0;
+  if (!own && !d.foreign_read && block.data) {
+    d.items = ReadDropHandle(block.data, app.is_nt);
+    d.foreign_read = true;
+  }
+  const Tab* tab = app.tabs.set.current();
+  DropEffectInput in;
+  in.flag4 = app.settings.flag4;
+  in.keys = block.keys;
+  in.target_archive = tab && tab->archive_kind;
+  in.own_drag = own;
+  in.foreign_list = !own && d.foreign_read;
+  in.list_known = own ? !d.items.empty() : d.foreign_read;
+  in.items = d.items;
+  const CodePage& cp = SystemCodePage();
+  in.target_root = RootOf(cp, tab ? tab->path : app.instance_root);
+  in.work_folder = app.work_folder;
+  in.temp_folder = TempFolder();
+  in.exists = [](const std::string& p) {
+    return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES;
+  };
+  return DefaultDropEffect(cp, in);
+}
+
+void ResetHover(AppContext& app) {
+  app.drops.hovered_tab = -1;
+  app.drops.hover_count = static_cast<int>(app.settings.tab_wait);
+}
+
+// Over the tab row: the tab under the pointer is activated once the pointer has stayed on it
+// for TabWait events (with Flag bit 24), or at once while both buttons or Alt are held.
+void OverTabRow(AppContext& app, HWND row, const DropEventBlock& block) {
+  DropState& d = app.drops;
+  RemoveShownHighlight(app);
+  d.highlight_list = nullptr;
+  TCHITTESTINFO hit{};
+  hit.pt = block.point;
+  ScreenToClient(row, &hit.pt);
+  const int tab =
+      static_cast<int>(SendMessageA(row, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  if (tab < 0) {
+    ResetHover(app);
+    return;
+  }
+  if (tab == d.hovered_tab) {
+    if (d.hover_count > 0) --d.hover_count;
+  } else {
+    d.hovered_tab = tab;
+    d.hover_count = static_cast<int>(app.settings.tab_wait);
+  }
+  const bool both = (block.keys & (MK_LBUTTON | MK_RBUTTON)) == (MK_LBUTTON | MK_RBUTTON);
+  const bool now = ((app.settings.flag & kFlagActivateHoveredTab) && d.hover_count == 0) || both ||
+                   (block.keys & MK_ALT);
+  if (!now || tab == static_cast<int>(SendMessageA(row, TCM_GETCURSEL, 0, 0))) return;
+  SendMessageA(row, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+  ActivateSelected(app);
+}
+
+void Over(AppContext& app, DropEventBlock& block) {
+  DropState& d = app.drops;
+  d.keys = block.keys;
+  if (app.tabs.set.empty() || d.format != CF_HDROP) {
+    block.effect = 0;
+    RemoveShownHighlight(app);
+    return;
+  }
+  HWND w = WindowFromPoint(block.point);
+  if (w && w == app.tabs.tab_row) {
+    OverTabRow(app, w, block);
+    block.effect = WorkOutEffect(app, block);
+    d.effect = block.effect;
+    return;
+  }
+  ResetHover(app);
+  HWND current = CurrentList(app);
+  if (w && w == OtherList(app)) {
+    // The other pane becomes the active one, so the drop goes where the pointer is.
+    RemoveShownHighlight(app);
+    SwitchPaneNow(app);
+    current = CurrentList(app);
+  }
+  if (w && w == current) {
+    const int row = DropRowAt(app, w, block.point);
+    if (row != d.highlight_row || d.highlight_list != w) {
+      RemoveShownHighlight(app);
+      if (d.highlight_list != w) RemoveAllHighlights(w);
+      if (row >= 0) SetRowHighlight(w, row, true);
+      d.highlight_row = row;
+      d.highlight_list = w;
+    }
+  } else {
+    RemoveShownHighlight(app);
+    d.highlight_list = nullptr;
+  }
+  block.effect = WorkOutEffect(app, block);
+  d.effect = block.effect;
+}
+
+// Scrolls the list under a drag near its edges (sideways in the list view mode).
+void AutoScroll(AppContext& app, TabView& view, POINT client) {
+  DropState& d = app.drops;
+  const bool fast = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_UP) < 0;
+  const bool slow = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_DOWN) < 0;
+  const AutoScrollTurn turn = NextAutoScrollTurn(d.scroll_countdown, fast, slow);
+  d.scroll_countdown = turn.countdown;
+  if (!turn.step) return;
+  const bool sideways = view.view.style == kStyleList;
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  if (!GetScrollInfo(view.list, sideways ? SB_HORZ : SB_VERT, &si)) return;
+  RECT r{};
+  GetClientRect(view.list, &r);
+  const int page = si.nPage > 0 ? static_cast<int>(si.nPage) - 1 : 0;
+  const int delta =
+      AutoScrollDelta(sideways ? r.right : r.bottom, sideways ? client.x : client.y,
+                      static_cast<int>(app.settings.scroll_size), si.nPos, si.nMax - page);
+  if (delta) SendMessageA(view.list, LVM_SCROLL, sideways ? delta : 0, sideways ? 0 : delta);
+}
+
+}  // namespace
+
+void RegisterDropTarget(AppContext& app) {
+  DragAcceptFiles(app.main_window, TRUE);
+  auto* target = new (std::nothrow) MainDropTarget(app.main_window);
+  const HRESULT hr = target ? RegisterDragDrop(app.main_window, target) : E_OUTOFMEMORY;
+  if (target) target->Release();  // the registration holds its own reference
+  app.drops.registered = SUCCEEDED(hr);
+  if (!app.drops.registered) ErrorBox(app, IDS_DROP_TARGET_FAILED, kLocDropTarget, GetLastError());
+}
+
+void RevokeDropTarget(AppContext& app) {
+  if (app.drops.registered && app.main_window) RevokeDragDrop(app.main_window);
+  app.drops.registered = false;
+}
+
+void ClearDropHighlight(AppContext& app) {
+  RemoveShownHighlight(app);
+  app.drops.highlight_list = nullptr;
+}
+
+void OnDropEvent(AppContext& app, int event, DropEventBlock& block) {
+  DropState& d = app.drops;
+  switch (event) {
+    case kDropEnter:
+      d.format = block.format;
+      ForgetForeignList(app);
+      if (!(app.settings.flag4 & kFlag4NoActivateOnDrag)) SetForegroundWindow(app.main_window);
+      block.effect = 0;
+      RemoveShownHighlight(app);
+      d.highlight_list = nullptr;
+      if (HWND w = WindowFromPoint(block.point);
+          w && (w == CurrentList(app) || w == OtherList(app)))
+        RemoveAllHighlights(w);
+      Over(app, block);
+      return;
+    case kDropOver: Over(app, block); return;
+    case kDropLeave:
+      ClearDropHighlight(app);
+      ForgetForeignList(app);
+      return;
+    case kDropDrop: {
+      if (!app.tabs.set.empty() && d.format == CF_HDROP) {
+        HWND w = WindowFromPoint(block.point);
+        if (w == app.main_window) w = CurrentList(app);
+        std::vector<std::string> files;
+        if (app.runtime & kRtDragDrop) {
+          files = d.items;
+        } else {
+          files = d.foreign_read ? d.items : ReadDropHandle(block.data, app.is_nt);
+        }
+        if (w && app.tab_views.FindByList(w))
+          DropOnList(app, w, files, PasteKindOfEffect(block.effect));
+      }
+      ClearDropHighlight(app);
+      ForgetForeignList(app);
+      return;
+    }
+    default: return;
+  }
+}
+
+void OnDropFiles(AppContext& app, HDROP drop, int kind) {
+  // A handle that is no drop block of this process (another program can post any number) is
+  // left alone: it cannot be read, nor freed.
+  const auto* block = static_cast<const DROPFILES*>(GlobalLock(drop));
+  if (!block) return;
+  POINT p = block->pt;
+  GlobalUnlock(drop);
+  ClientToScreen(app.main_window, &p);
+  const std::vector<std::string> files = ReadDropHandle(static_cast<HGLOBAL>(drop), app.is_nt);
+  DragFinish(drop);
+  if (app.tabs.set.empty() || files.empty()) return;
+  HWND w = WindowFromPoint(p);
+  if (!w || !app.tab_views.FindByList(w)) w = CurrentList(app);
+  if (!w) return;
+  // A folder row under the drop point takes the files, as during a drag.
+  ClearDropHighlight(app);
+  const int row = DropRowAt(app, w, p);
+  if (row >= 0) {
+    app.drops.highlight_row = row;
+    app.drops.highlight_list = w;
+  }
+  DropOnList(app, w, files, kind);
+}
+
+int DropRowAt(AppContext& app, HWND list, POINT screen) {
+  TabView* view = app.tab_views.FindByList(list);
+  if (!view || view->items.count() == 0) return -1;
+  POINT p = screen;
+  ScreenToClient(list, &p);
+  AutoScroll(app, *view, p);
+  LVHITTESTINFO hit{};
+  hit.pt = p;
+  const int row =
+      static_cast<int>(SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  if (row < 0 || static_cast<size_t>(row) >= view->items.count()) return -1;
+  RECT bounds{};
+  bounds.left = LVIR_SELECTBOUNDS;
+  if (!SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                    reinterpret_cast<LPARAM>(&bounds)) ||
+      !PtInRect(&bounds, p))
+    return -1;
+  const Tab* tab = TabOf(app, *view);
+  if (tab && tab->archive_kind) return -1;  // compressed folders take drops with their issue
+  const FileItem& item = view->items.ItemAt(static_cast<size_t>(row));
+  return (item.attributes & FILE_ATTRIBUTE_DIRECTORY) ? row : -1;
+}
+
+void DropOnList(AppContext& app, HWND list, const std::vector<std::string>& files, int kind) {
+  if (list != CurrentList(app) && list == OtherList(app)) SwitchPaneNow(app);
+  TabView* view = app.tab_views.FindByList(list);
+  const Tab* tab = view ? TabOf(app, *view) : nullptr;
+  std::string target;
+  if (view && tab && !tab->archive_kind) {
+    const DropState& d = app.drops;
+    if (d.highlight_row >= 0 && d.highlight_list == list &&
+        static_cast<size_t>(d.highlight_row) < view->items.count()) {
+      const FileItem& item = view->items.ItemAt(static_cast<size_t>(d.highlight_row));
+      if (item.attributes & FILE_ATTRIBUTE_DIRECTORY)
+        target = JoinPath(view->items.folder(), view->items.Name(item));
+    } else {
+      target = view->items.folder();
+    }
+  }
+  ClearDropHighlight(app);
+  if (target.empty() || files.empty()) return;
+  DropOrPaste(app, list, &files, target, kind);
+}
+
+}  // namespace qm
