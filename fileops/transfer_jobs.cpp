@@ -48,11 +48,14 @@ void EndSound(const AppContext& app) {
   if (!(app.settings.flag2 & kFlag2NoEndSound)) MessageBeep(MB_ICONASTERISK);
 }
 
-// After a job the current tab shows what arrived (selected) and the forced refresh ends.
+// After a job the current tab shows what arrived (selected) and the forced refresh ends. A
+// refresh that the folder's change notification started meanwhile is let finish: stopping it
+// would lose the notification it took, and the list would keep the rows of moved files.
 void RefreshAfterTransfer(AppContext& app) {
   TabSet* tabs = app.tab_views.tabs ? app.tab_views.tabs : &app.tabs.set;
   if (const Tab* tab = tabs->current())
-    if (TabView* view = app.tab_views.Find(tab->id)) StartWorker(app, *view, kWorkerRefreshSelect);
+    if (TabView* view = app.tab_views.Find(tab->id); view && !view->worker.valid())
+      StartWorker(app, *view, kWorkerRefreshSelect);
   app.runtime &= ~kRtForcedRefresh;
 }
 

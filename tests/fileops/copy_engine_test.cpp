@@ -521,45 +521,6 @@ TEST_F(Engine, ACancelWithinALargeFileLeavesNoPartAndKeepsTheOldTarget) {
   EXPECT_EQ(Read(src_ + "\\big.bin").size(), big.size());
 }
 
-// Not a check: the cost of the temporary name against a bare CopyFileA loop, for the record.
-TEST_F(Engine, TimingOfManySmallFilesAgainstABareCopyLoop) {
-  const std::string block(4096, 'x');
-  CreateDirectoryA((src_ + "\\many").c_str(), nullptr);
-  std::vector<std::string> names;
-  for (int i = 0; i < 1000; ++i) Write(src_ + "\\many\\f" + std::to_string(i) + ".dat", block);
-  const auto t0 = std::chrono::steady_clock::now();
-  CreateDirectoryA((dst_ + "\\bare").c_str(), nullptr);
-  for (int i = 0; i < 1000; ++i) {
-    const std::string n = "\\f" + std::to_string(i) + ".dat";
-    CopyFileA((src_ + "\\many" + n).c_str(), (dst_ + "\\bare" + n).c_str(), TRUE);
-  }
-  const auto t1 = std::chrono::steady_clock::now();
-  Request(qm::kJobCopy, {src_ + "\\many"}, {dst_ + "\\many"});
-  RunJob();
-  const auto t2 = std::chrono::steady_clock::now();
-  EXPECT_EQ(FilesIn(dst_ + "\\many").size(), 1000u);
-  const double bare = std::chrono::duration<double>(t1 - t0).count();
-  const double engine = std::chrono::duration<double>(t2 - t1).count();
-  printf("[ timing ] 1000 x 4 KB: bare CopyFileA %.3f s, engine %.3f s, ratio %.2f\n", bare,
-         engine, engine / bare);
-  // One large file.
-  std::string big(64 << 20, 'y');
-  Write(src_ + "\\big.bin", big);
-  big.clear();
-  const auto t3 = std::chrono::steady_clock::now();
-  CopyFileA((src_ + "\\big.bin").c_str(), (dst_ + "\\bare.bin").c_str(), TRUE);
-  const auto t4 = std::chrono::steady_clock::now();
-  job_.source_items.clear();
-  job_.target_items.clear();
-  Request(qm::kJobCopy, {src_ + "\\big.bin"}, {dst_ + "\\big.bin"});
-  RunJob();
-  const auto t5 = std::chrono::steady_clock::now();
-  const double bare_big = std::chrono::duration<double>(t4 - t3).count();
-  const double engine_big = std::chrono::duration<double>(t5 - t4).count();
-  printf("[ timing ] 1 x 64 MB: bare CopyFileA %.3f s, engine %.3f s, ratio %.2f\n", bare_big,
-         engine_big, engine_big / bare_big);
-}
-
 }  // namespace
 
 // Faults of real drives. They need folders that the test cannot make from inside Wine; set up as
