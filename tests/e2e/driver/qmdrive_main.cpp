@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "driver/driver.h"
+#include "driver/file_clipboard.h"
 #include "driver/resources.h"
 
 namespace {
@@ -27,6 +29,7 @@ int Usage() {
       "  send CLASS MESSAGE TEXT     send TEXT with message WM_APP+MESSAGE by title carrier\n"
       "  dialog TITLE [MS]           print the static texts of a dialog\n"
       "  press TITLE CAPTION [MS]    press a dialog button by caption\n"
+      "  clip cut|copy PATH...       put files on the clipboard as the shell's cut or copy does\n"
       "  resources CLASS             memory, GDI objects, windows, handles, threads of its process\n"
       "  shot FILE.png               screenshot of the display");
   return 2;
@@ -67,6 +70,11 @@ int main(int argc, char** argv) {
     return WaitUntil([&] { return FindWindowA(arg(2).c_str(), nullptr) == nullptr; }, ms(3)) ? 0 : 1;
   }
   if (cmd == "shot" && argc >= 3) return Screenshot(arg(2)) ? 0 : 1;
+  if (cmd == "clip" && argc >= 4) {
+    std::vector<std::string> paths;
+    for (int i = 3; i < argc; ++i) paths.push_back(arg(i));
+    return PutFilesOnClipboard(paths, arg(2) == "cut" ? kEffectCut : kEffectCopied) ? 0 : 1;
+  }
   if (cmd == "dialog" && argc >= 3) {
     HWND d = WaitDialog(arg(2), ms(3));
     if (!d) return 1;
