@@ -256,7 +256,10 @@ TEST(DropRules, PlanOfADropOrPaste) {
       // A move (or an undecided drop) into the item's own folder targets the item itself.
       {"move into own folder", {"C:\\s\\a.txt"}, "C:\\s", kPasteAsMove, false, {}},
       {"decide into own folder", {"C:\\s\\a.txt"}, "C:\\s", kPasteDecide, false, {}},
-      {"move in kind 1", {"C:\\s\\a.txt"}, "C:\\S\\", kPasteMove, false, {}},
+      // Only the very same path ends it: in another letter case the item goes on to the engine,
+      // whose move rule refuses it with the move message.
+      {"move in kind 1, other case", {"C:\\s\\a.txt"}, "C:\\S\\", kPasteMove, true,
+       {"C:\\S\\a.txt"}},
       // A folder dropped onto itself does nothing, wherever it is in the list.
       {"folder onto itself", {"C:\\s\\f"}, "C:\\s\\f", kPasteAsCopy, false, {}},
       {"second item is the target",
