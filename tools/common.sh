@@ -101,7 +101,11 @@ qm_build_native() {
 # The test programs' own summary lines, from CTest's log of the last run.
 qm_gtest_summary() {
   local log=$1/Testing/Temporary/LastTest.log
-  [ -f "$log" ] && grep -aE '^(Test:|\[  PASSED  \]|\[  FAILED  \]|[0-9]+ FAILED TEST)' "$log" | sed 's/^/   /'
+  [ -f "$log" ] && grep -aE '^(Test:|\[  PASSED  \]|\[  FAILED  \]|[0-9]+ FAILED TEST|== (UNSTEADY|FAILED on|retry))' "$log" |
+    sed 's/^/   /'
+  # What each failed step said, so that a run's log tells why without the whole output.
+  [ -f "$log" ] && grep -aE -A3 '(Failure|failed step)' "$log" | grep -av '^wine:' | head -60 |
+    sed 's/^/   | /'
 }
 
 # A small size-limited drive for the tests of saving onto a full disk: a tmpfs mounted under the
