@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/favorites_state.h"
+#include "commands/key_state.h"
+#include "commands/menu_state.h"
 #include "core/portable/open_queue.h"
 #include "core/scoped_handle.h"
 #include "core/shell_menu_state.h"
@@ -98,6 +101,10 @@ struct AppContext {
 
   // core/shell_menu: the item context menu.
   ShellMenuState shell_menu;
+  // commands/: the key bindings, the program's menus, the favourites and template menus.
+  KeyState keys;
+  MenuState menus;
+  FavoritesState favorite_menus;
 
   // How timer 500 is set at the start (tests give one that fails), and the exit code of a
   // start whose main window could not be made.

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include "commands/command_ids.h"
+#include "commands/favorites.h"
 #include "commands/portable/command_table.h"
 #include "core/drive_dialog.h"
 #include "core/instances.h"
@@ -32,8 +33,6 @@ namespace qm {
 namespace {
 
 // Until the template and favourites menus exist they hold no entries.
-constexpr uint32_t kTemplateEntries = 0;
-constexpr uint32_t kFavoriteEntries = 0;
 
 constexpr int kLocTemplatesFolder = 101;
 
@@ -213,7 +212,7 @@ bool OnPaneClose(AppContext& app, uint32_t id) {
 
 bool ExecuteCommand(AppContext& app, uint32_t id) {
   if (app.tabs.set.empty() || (app.runtime & (kRtClosing | kRtContextMenuActive))) return false;
-  switch (CommandGroupOf(id, kTemplateEntries, kFavoriteEntries)) {
+  switch (CommandGroupOf(id, TemplateEntryCount(app), FavoriteEntryCount(app))) {
     case CommandGroup::kHelp: return OnHelpCommand(app, id);
     case CommandGroup::kFile: return OnFileCommand(app, id);
     case CommandGroup::kView: return OnViewCommand(app, id);
@@ -223,22 +222,22 @@ bool ExecuteCommand(AppContext& app, uint32_t id) {
     case CommandGroup::kTools: return OnToolsCommand(app, id);
     case CommandGroup::kKeyOnly: return OnKeyOnlyCommand(app, id);
     case CommandGroup::kPaneClose: return OnPaneClose(app, id);
-    case CommandGroup::kFavorites:
+    case CommandGroup::kFavorites: return OnFavoritesCommand(app, id);
+    case CommandGroup::kTemplate: return OnTemplateCommand(app, id);
     case CommandGroup::kRestore:
-    case CommandGroup::kMinimiseAll:
-    case CommandGroup::kTemplate: return false;  // their menus and the tray come later
+    case CommandGroup::kMinimiseAll: return false;  // the tray comes later
     case CommandGroup::kNone: return false;
   }
   return false;
 }
 
 bool RunIfProgramCommand(AppContext& app, uint32_t id) {
-  if (!IsMergedProgramCommand(id)) return false;
+  if (!IsMergedProgramCommand(app, id)) return false;
   return ExecuteCommand(app, id);
 }
 
-bool IsMergedProgramCommand(uint32_t id) {
-  return IsProgramCommand(id, kTemplateEntries, kFavoriteEntries);
+bool IsMergedProgramCommand(const AppContext& app, uint32_t id) {
+  return IsProgramCommand(id, TemplateEntryCount(app), FavoriteEntryCount(app));
 }
 
 }  // namespace qm

@@ -16,6 +16,6 @@ bool ExecuteCommand(AppContext& app, uint32_t command);
 // the numbers that belong to the shell.
 bool RunIfProgramCommand(AppContext& app, uint32_t command);
 // The same test without running it: whether the number is one of the program's merged commands.
-bool IsMergedProgramCommand(uint32_t command);
+bool IsMergedProgramCommand(const AppContext& app, uint32_t command);
 
 }  // namespace qm

@@ -513,7 +513,7 @@ uint32_t CarryOutChoice(AppContext& app, ShellMenu& menu, const ShellMenuTarget&
   // merged commands leaves out (the column widths, the tab's folder lock), which would otherwise
   // go to the shell and do nothing.
   const uint32_t number = static_cast<uint32_t>(chosen);
-  if (IsMergedProgramCommand(number) || number > kShellLastId) return number;
+  if (IsMergedProgramCommand(app, number) || number > kShellLastId) return number;
   switch (chosen) {
     case kShellDelete: return CMD_DELETE;
     case kShellCut:

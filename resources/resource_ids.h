@@ -10,3 +10,7 @@
 #include "resources/ids_fileops_jobs.h"
 #include "resources/ids_fileops_delete.h"
 #include "resources/ids_fileops_clipboard.h"
+#include "resources/ids_keys.h"
+#include "resources/ids_keydialog.h"
+#include "resources/ids_menus.h"
+#include "resources/ids_favorites.h"

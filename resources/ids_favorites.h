@@ -1,0 +1,2 @@
+#pragma once
+// Resource identifiers of the favorites part of the commands subsystem.
