@@ -4,6 +4,7 @@
 
 #include "commands/command_ids.h"
 #include "commands/command_list.h"
+#include "commands/keys.h"
 #include "core/instances.h"
 #include "core/main_window.h"
 #include "core/main_window_children.h"
@@ -139,13 +140,7 @@ LRESULT OnMainNotify(AppContext& app, const NMHDR& header) {
   if (header.hwndFrom == app.tabs.tab_row) {
     if (header.code == TCN_SELCHANGE) ActivateSelected(app);
     if (header.code == NM_RCLICK) {
-      TCHITTESTINFO hit{};
-      GetCursorPos(&hit.pt);
-      ScreenToClient(app.tabs.tab_row, &hit.pt);
-      app.tabs.context_tab = TabCtrl_HitTest(app.tabs.tab_row, &hit);
-      POINT screen = hit.pt;
-      ClientToScreen(app.tabs.tab_row, &screen);
-      ShowTabMenu(app, screen);
+      OnTabRowMouse(app, kKeyRightClick);  // by default the tab menu of the tab clicked
       return TRUE;  // the row's own handling of the click is done
     }
   }
@@ -235,9 +230,10 @@ bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
     case UM_SET_LIST_STYLE: OnSetListStyle(app, lp); return true;
     case UM_SET_COLUMNS: OnSetColumns(app, lp); return true;
     case UM_SET_VIEW_MODE: OnSetViewMode(app, lp); return true;
-    case UM_RELOAD_KEYS:
+    case UM_RELOAD_KEYS: OnReloadKeys(app); return true;
+    case UM_LAST_KEY_COMMAND: *result = TakeLastKeyCommand(app); return true;
     case UM_RELOAD_ICONS:
-      return true;  // the key file and the archive icon files are not built yet
+      return true;  // the archive icon files are not built yet
   }
   return false;
 }
