@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "commands/favorites.h"
 #include "core/app_context.h"
 #include "core/drive_windows_file.h"
 #include "core/portable/drive_windows.h"
@@ -39,6 +40,7 @@ void AfterWindowExists(AppContext& app) {
   if (!DecideLead(app)) return;
   if ((app.settings.flag & kFlagRelaunchWithFolder) || !(app.runtime & kRtCommandLineFolder))
     RelaunchDriveWindows(app);
+  if (!(app.runtime & kRtNoStartupExtras)) OpenStartupGroup(app);
 }
 
 int RunMessageLoop() {
@@ -64,6 +66,7 @@ int Cleanup(std::unique_ptr<AppContext> app, bool ole, int exit_code) {
   // The user chose to quit while transfers run: their workers still use the context, and the
   // process ends them with it.
   if (app->transfers.jobs.Count() || RunningJobCount(*app)) (void)app.release();
+  CloseFavoriteFolders(*app);
   app.reset();
   Sleep(kCleanupPauseMs);
   if (ole) OleUninitialize();
@@ -103,6 +106,7 @@ int Start(HINSTANCE instance, const char* command_line, int show) {
     return Cleanup(std::move(app), true, 0);
   }
   AddInstanceMenuItems(*app);
+  PrepareFavoriteFolders(*app);
   AfterWindowExists(*app);
   SetFocus(app->main_window);
   const int exit_code = RunMessageLoop();

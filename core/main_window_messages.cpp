@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include "commands/command_ids.h"
+#include "commands/favorites.h"
+#include "commands/portable/favorite_menu.h"
 #include "commands/command_list.h"
 #include "core/instances.h"
 #include "core/main_window.h"
@@ -203,6 +205,7 @@ bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
       const uint32_t changed = s.flag2 ^ static_cast<uint32_t>(lp);
       s.flag2 = static_cast<uint32_t>(lp);
       if (changed & kFlag2TabIcons) ApplyTabIcons(app);
+      if (changed & kFlag2ShortcutNames) MarkFavoriteMenusStale(app);
       RefreshTabTexts(app);
       return true;
     }

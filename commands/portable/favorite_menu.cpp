@@ -17,6 +17,7 @@ constexpr std::string_view kTemplatesFixedLetters = "FLOS";
 constexpr uint64_t kLastKey = 0x100000000ull;
 // Deeper than any path of 520 characters can go; stops a shortcut chain that never ends.
 constexpr int kMaxDepth = 128;
+constexpr uint32_t kFlagOpenInCurrentTabBit = 0x4;
 
 bool SameAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -289,6 +290,15 @@ bool PathIsInside(const CodePage& cp, std::string_view path, std::string_view fo
   size_t i = 0;
   while (i < f.size()) i += CharLength(cp, p.data(), p.size(), i);
   return i == f.size() && (p[i] == '\\' || f.back() == '\\');
+}
+
+bool FavoriteOpensInNewTab(uint32_t flag, uint32_t flag2, bool ctrl_down, bool left_button_down,
+                           bool menu_for_a_tab) {
+  if (menu_for_a_tab) return false;
+  bool new_tab = (flag & kFlagOpenInCurrentTabBit) == 0;
+  if (flag2 & kFlag2FavoritesOtherWay) new_tab = !new_tab;
+  if (ctrl_down && !left_button_down) new_tab = !new_tab;
+  return new_tab;
 }
 
 FavoriteMenuPlan PlanFavoriteMenu(const CodePage& cp, const FavoriteMenuInput& input, const MenuFolderSource& source) {

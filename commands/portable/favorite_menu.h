@@ -103,6 +103,12 @@ struct FavoriteMenuInput {
 
 FavoriteMenuPlan PlanFavoriteMenu(const CodePage& cp, const FavoriteMenuInput& input, const MenuFolderSource& source);
 
+// Whether a favourite folder opens in a new tab: the new-tab option (Flag 0x4 clear), turned
+// round by Flag2 0x20000000 and again by Ctrl held without the left button; the menu shown for
+// one tab (or inside the item menu) opens in the current tab.
+bool FavoriteOpensInNewTab(uint32_t flag, uint32_t flag2, bool ctrl_down, bool left_button_down,
+                           bool menu_for_a_tab);
+
 // --- the rules the plan is made of ---
 
 // The unsigned sort key of an entry from its first bytes: a folder's first two bytes, a file's
