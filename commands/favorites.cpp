@@ -108,13 +108,16 @@ class DiskFolders : public MenuFolderSource {
   }
   ShortcutInfo ReadShortcut(const std::string& path) const override {
     ShortcutInfo info;
-    info.target = ReadShortcutTarget(path);
+    info.target = reader_.Target(path);
     info.readable = !info.target.empty();
     info.target_is_network = IsUncPath(info.target);
     // A server that does not answer would hold the menu up: network targets are not probed.
     info.target_is_folder = info.readable && !info.target_is_network && FolderExists(info.target);
     return info;
   }
+
+ private:
+  ShortcutReader reader_;
 };
 
 // --- the small pictures ---

@@ -52,18 +52,30 @@ std::string CreateFolderShortcut(const std::string& target, const std::string& f
 }
 
 std::string ReadShortcutTarget(const std::string& link_path) {
-  wchar_t wide[kMaxPath + 1] = {};
-  if (!Wide(link_path, wide)) return {};
-  ComPtr<IShellLinkA> link;
+  return ShortcutReader().Target(link_path);
+}
+
+ShortcutReader::ShortcutReader() {
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              link.Out())))
-    return {};
-  ComPtr<IPersistFile> file;
-  if (FAILED(link->QueryInterface(IID_IPersistFile, file.Out())) ||
-      FAILED(file->Load(wide, STGM_READ)))
+                              reinterpret_cast<void**>(&link_)))) {
+    link_ = nullptr;
+    return;
+  }
+  if (FAILED(link_->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file_))))
+    file_ = nullptr;
+}
+
+ShortcutReader::~ShortcutReader() {
+  if (file_) file_->Release();
+  if (link_) link_->Release();
+}
+
+std::string ShortcutReader::Target(const std::string& link_path) const {
+  wchar_t wide[kMaxPath + 1] = {};
+  if (!link_ || !file_ || !Wide(link_path, wide) || FAILED(file_->Load(wide, STGM_READ)))
     return {};
   char buffer[kMaxPath + 4] = {};
-  if (link->GetPath(buffer, sizeof buffer, nullptr, SLGP_UNCPRIORITY) != S_OK) return {};
+  if (link_->GetPath(buffer, sizeof buffer, nullptr, SLGP_UNCPRIORITY) != S_OK) return {};
   return buffer;
 }
 
