@@ -139,4 +139,90 @@ TEST(Favorites, HoldingShiftAtStartSkipsTheStartupGroup) {
   CloseDriveWindow(box, main);
 }
 
+// The button of a dialog with this caption (ANSI), or null.
+HWND ButtonOf(HWND dialog, const std::string& caption) {
+  for (HWND h : ChildrenByClass(dialog, "Button"))
+    if (WindowTitle(h) == caption) return h;
+  return nullptr;
+}
+
+TEST(Favorites, TheGroupDialogMakesGroupsAndOneStartupGroup) {
+  qmtest::Ole ole;
+  Sandbox box("favorites_groups");
+  const std::string data = PrepareDriveWindow(box, "");
+  const std::string fav = data + "\\Favorites";
+  const std::string start = box.MakeDir("start");
+  HWND main = StartShowing(box, Quoted(start));
+  QM_STEP(box, main != nullptr, "window");
+  QM_STEP(box, TabsBecome(main, {"start"}), "one tab");
+  const std::string title = Ansi("お気に入りグループの作成");
+  const std::string startup_caption = Ansi("スタートアップにする(&S)");
+  struct Case {
+    const char* what;
+    std::string name, place;
+    bool startup;
+    std::string made;  // the group folder expected, below Favorites
+  };
+  const Case cases[] = {
+      // Missing folders on the way are made one level at a time.
+      {"a group in a new place", "work", "deep\\er", false, "deep\\er\\work.grp"},
+      // The start-up group goes directly into Favorites whatever the place says.
+      {"the start-up group", "ignored", "elsewhere", true, "_startup.grp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QM_STEP(box, PostCommand(main, CMD_FAVORITES_NEW_GROUP), "the command");
+    HWND dialog = WaitDialog(title, kStepLimit);
+    QM_STEP(box, dialog != nullptr, "the dialog");
+    const std::vector<HWND> edits = ChildrenByClass(dialog, "Edit");
+    QM_STEP(box, edits.size() == 2, "name and place fields");
+    SendMessageA(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.name.c_str()));
+    SendMessageA(edits[1], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.place.c_str()));
+    PressButton(dialog, Ansi("現在のタブのみを追加(&O)"));
+    HWND startup = ButtonOf(dialog, startup_caption);
+    QM_STEP(box, startup != nullptr, "the start-up box");
+    EXPECT_TRUE(IsWindowEnabled(startup)) << "no start-up group exists yet";
+    if (c.startup) {
+      PressButton(dialog, startup_caption);
+      char name[64] = {};
+      WaitUntil([&] {
+        SendMessageA(edits[0], WM_GETTEXT, sizeof name, reinterpret_cast<LPARAM>(name));
+        return std::string(name) == "_startup";
+      }, kStepLimit);
+      EXPECT_EQ(std::string(name), "_startup") << "the box names the group";
+    }
+    PressButton(dialog, Ansi("作成(&M)"));
+    QM_STEP(box, WaitGone(dialog, kStepLimit), "the dialog closes");
+    const std::string link = fav + "\\" + c.made + "\\start.lnk";
+    QM_STEP(box, WaitUntil([&] { return Exists(link); }, kStepLimit),
+            "the group holds a shortcut to the current folder: " << link);
+  }
+  EXPECT_FALSE(Exists(fav + "\\elsewhere"));
+  // With a start-up group there, the box is disabled.
+  QM_STEP(box, PostCommand(main, CMD_FAVORITES_NEW_GROUP), "the command once more");
+  HWND dialog = WaitDialog(title, kStepLimit);
+  QM_STEP(box, dialog != nullptr, "the dialog");
+  HWND startup = ButtonOf(dialog, startup_caption);
+  EXPECT_TRUE(startup && !IsWindowEnabled(startup));
+  PressButton(dialog, Ansi("キャンセル"));
+  QM_STEP(box, WaitGone(dialog, kStepLimit), "the dialog closes");
+  CloseDriveWindow(box, main);
+}
+
+// No folder named and no drive window remembered: the start-up group's first folder is where
+// the program starts, and the group opens there.
+TEST(Favorites, WithoutAStartFolderTheStartupGroupGivesIt) {
+  qmtest::Ole ole;
+  Sandbox box("favorites_no_folder");
+  const Folders f = PrepareFavorites(box);
+  HWND main = StartShowing(box, "");
+  QM_STEP(box, main != nullptr, "the window starts without asking for a drive");
+  QM_STEP(box, WaitUntil([&] {
+            const Names tabs = TabTexts(main);
+            return std::find(tabs.begin(), tabs.end(), "boot") != tabs.end();
+          }, kStepLimit * 2),
+          "the start-up group's folder shows" << Describe(TabTexts(main)));
+  CloseDriveWindow(box, main);
+}
+
 }  // namespace
