@@ -48,8 +48,9 @@ struct Folders {
 
 // Favorites: alpha, beta, "R&D" (folder shortcuts), the group "pair" of g1 and g2 and the
 // start-up group of "boot". Shortcuts show by their names (Flag2 0x400).
-Folders PrepareFavorites(Sandbox& box) {
-  const std::string data = PrepareDriveWindow(box, "Flag2=1024\r\n");
+Folders PrepareFavorites(Sandbox& box, const std::string& config = "") {
+  // The window's own bits of Flag (the folder lock among them) live in its state file.
+  const std::string data = PrepareDriveWindow(box, "Flag2=1024\r\n" + config, config);
   Folders f;
   f.start = box.MakeDir("start");
   f.alpha = box.MakeDir("alpha_dir");
@@ -223,6 +224,45 @@ TEST(Favorites, WithoutAStartFolderTheStartupGroupGivesIt) {
           }, kStepLimit * 2),
           "the start-up group's folder shows" << Describe(TabTexts(main)));
   CloseDriveWindow(box, main);
+}
+
+// With "replace all tabs" (Flag 0x800000) a group takes the place of the open tabs; a
+// folder-locked tab stays, and only the tabs without a lock go.
+TEST(Favorites, AGroupOpenedWithReplacementTakesThePlaceOfTheTabs) {
+  struct Case {
+    const char* what;
+    const char* flag;
+    bool lock_current;
+  };
+  const Case cases[] = {
+      {"no lock: every tab gives way", "Flag=12582912\r\n", false},     // 0x400000 | 0x800000
+      {"a folder lock keeps its tab", "Flag=13107200\r\n", true},       // and 0x80000
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qmtest::Ole ole;
+    Sandbox box("favorites_replace");
+    const Folders f = PrepareFavorites(box, c.flag);
+    HWND main = StartShowing(box, Quoted(f.start));
+    QM_STEP(box, main != nullptr, "window");
+    QM_STEP(box, TabsBecome(main, {"start", "boot"}), "start and the start-up group");
+    Names expected = {"g1", "g2"};
+    if (c.lock_current) {
+      QM_STEP(box, PostCommand(main, CMD_TAB_FOLDER_LOCK), "the folder lock");
+      // The locked tab's text carries the lock's mark.
+      TabRow row;
+      QM_STEP(box, WaitUntil([&] {
+                row = TabItems(TabRowOf(main));
+                return row.selected >= 0 &&
+                       row.items[static_cast<size_t>(row.selected)].back() == '*';
+              }, kStepLimit), "the tab shows its lock");
+      expected.push_back(row.items[static_cast<size_t>(row.selected)]);
+    }
+    QM_STEP(box, ChooseFromMenuBar(main, 'A', {'0'}), "the group is chosen");
+    QM_STEP(box, TabsBecome(main, expected), "the group's tabs and the locked one"
+                                                 << Describe(TabTexts(main)));
+    CloseDriveWindow(box, main);
+  }
 }
 
 }  // namespace
