@@ -19,16 +19,8 @@ constexpr uint64_t kLastKey = 0x100000000ull;
 constexpr int kMaxDepth = 128;
 constexpr uint32_t kFlagOpenInCurrentTabBit = 0x4;
 
-bool SameAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+// Only ASCII letters can match the ASCII name, so the single-byte lowering is exact here.
+bool SameAscii(std::string_view a, std::string_view b) { return SameText(kSingleByte, a, b) == 0; }
 
 std::string Doubled(const CodePage& cp, std::string_view text) {
   std::string out(text);
