@@ -109,6 +109,16 @@ TEST(Favorites, TheMenuListsTheFolderAndItsItemsOpenFoldersAndGroups) {
     CloseMenus(main);
   }
 
+  // The group's own items in "お気に入りグループ(&G)": "開いている全フォルダを追加する(&L)"
+  // puts a shortcut to every open tab's folder into the group folder.
+  const std::string pair = box.program_dir() + "\\QM_Data\\Favorites\\pair.grp";
+  QM_STEP(box, ChooseFromMenuBar(main, 'A', {'G', VK_DOWN, VK_RIGHT, 'L'}), "add all to pair");
+  for (const char* name : {"start", "boot", "amp_dir", "beta_dir", "alpha_dir", "g1", "g2"}) {
+    const std::string link = pair + "\\" + name + ".lnk";
+    QM_STEP(box, WaitUntil([&] { return Exists(link); }, kStepLimit), "the group holds " << name);
+  }
+  CloseMenus(main);
+
   // Adding the current folder makes a shortcut named after it, the fifth entry with the
   // mnemonic 4 when the menu next opens; choosing it opens the folder once more.
   const TabRow row = TabItems(TabRowOf(main));

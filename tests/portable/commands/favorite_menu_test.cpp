@@ -279,5 +279,29 @@ TEST(FavoriteMenu, PathInsideIsWholeComponentsWithoutCase) {
     EXPECT_EQ(PathIsInside(kSingleByte, c.path, c.folder), c.inside) << c.path << " " << c.folder;
 }
 
+TEST(FavoriteMenu, AFavouriteOpensByTheNewTabOptionTurnedRoundByFlag2AndCtrl) {
+  constexpr uint32_t kCurrentTab = 0x4;  // Flag: the new-tab option is off
+  struct Case {
+    uint32_t flag, flag2;
+    bool ctrl, left, tab_menu;
+    bool new_tab;
+  };
+  const Case cases[] = {
+      {0, 0, false, false, false, true},
+      {kCurrentTab, 0, false, false, false, false},
+      {0, kFlag2FavoritesOtherWay, false, false, false, false},
+      {kCurrentTab, kFlag2FavoritesOtherWay, false, false, false, true},
+      {0, 0, true, false, false, false},                       // Ctrl turns it round
+      {0, kFlag2FavoritesOtherWay, true, false, false, true},
+      {0, 0, true, true, false, true},                         // not with the left button down
+      {0, 0, false, false, true, false},                       // the menu of one tab
+      {kCurrentTab, kFlag2FavoritesOtherWay, true, false, true, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FavoriteOpensInNewTab(c.flag, c.flag2, c.ctrl, c.left, c.tab_menu), c.new_tab)
+        << c.flag << " " << c.flag2 << " ctrl " << c.ctrl << " left " << c.left << " tab menu "
+        << c.tab_menu;
+}
+
 }  // namespace
 }  // namespace qm
