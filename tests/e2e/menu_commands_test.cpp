@@ -110,7 +110,9 @@ TEST(MenuCommands, TheTemplatesFolderOpensInANewTabAndIsMadeWhenMissing) {
   HWND main = StartShowing(box, Quoted(folder));
   QM_STEP(box, main != nullptr, "window");
   QM_STEP(box, WaitUntil([&] { return TabTexts(main) == Names{"start"}; }, kStepLimit), "one tab");
-  ASSERT_EQ(GetFileAttributesA(templates.c_str()), INVALID_FILE_ATTRIBUTES);
+  // The folder did not exist before the start; the start makes it (with the Favorites folder).
+  auto made = [&] { return GetFileAttributesA(templates.c_str()) != INVALID_FILE_ATTRIBUTES; };
+  QM_STEP(box, WaitUntil(made, kStepLimit), "the templates folder is made at start");
   // ファイル(&F), 新規作成(&W), テンプレートフォルダを開く(&O).
   QM_STEP(box, ChooseFromMenuBar(main, 'F', {'W', 'O'}), "the window takes the keys");
   QM_STEP(box,
@@ -141,7 +143,13 @@ TEST(MenuCommands, ATemplatesFolderThatCannotBeMadeIsReported) {
   const std::string folder = box.MakeDir("start");
   HWND main = StartShowing(box, Quoted(folder));
   QM_STEP(box, main != nullptr, "window");
-  QM_STEP(box, ChooseFromMenuBar(main, 'F', {'W', 'O'}), "the window takes the keys");
+  // The start reports it first, as it makes the folders of the favourites and templates.
+  HWND at_start = WaitDialog(Ansi("エラー:183：105"), kStepLimit);
+  QM_STEP(box, at_start != nullptr, "the report at start");
+  PressButton(at_start, "OK");
+  QM_STEP(box, WaitGone(at_start, kStepLimit), "the report at start closes");
+  // The command (opening the menu would report the folder of its template items too).
+  QM_STEP(box, PostCommand(main, CMD_OPEN_TEMPLATES_FOLDER), "the command");
   HWND dialog = WaitDialog(Ansi("エラー:183：101"), kStepLimit);
   QM_STEP(box, dialog != nullptr, "the error report");
   const std::vector<std::string> texts = DialogTexts(dialog);
