@@ -67,8 +67,8 @@ void OnSetSettingsPlace(AppContext& app, LPARAM placement) {
   s.settings_folder = SettingsFolderFor(app, PlacementOf(s.flag));
   // Without a trash folder of its own the trash lives in the settings folder and moves with it.
   if (lstrcmpiA(s.trash.c_str(), old_folder.c_str()) == 0) s.trash = s.settings_folder;
-  // The favourites and templates move with the settings folder: their watches follow.
-  PrepareFavoriteFolders(app);
+  // The favourites and templates move with the settings folder (the sender moves it): their
+  // menus are built, and watched, at the new place when they next open.
 }
 
 void OnSetListStyle(AppContext& app, LPARAM style) {
