@@ -15,6 +15,8 @@ void PrepareFavoriteFolders(AppContext& app);
 // Rebuilds the template and favourites menus that `menu` holds when their folder changed or
 // they were never built; called before the main menu or a popup with them is shown.
 void RebuildMenusBeforeShowing(AppContext& app, HMENU menu);
+// The next opening builds both menus again (the options that shape them changed).
+void MarkFavoriteMenusStale(AppContext& app);
 // The favourites commands (32806, 32807, 32849, 20000 + n) and the template items (10000 + n).
 bool OnFavoritesCommand(AppContext& app, uint32_t id);
 bool OnTemplateCommand(AppContext& app, uint32_t id);

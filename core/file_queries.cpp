@@ -6,6 +6,7 @@
 
 #include "core/portable/instance_rules.h"
 #include "core/scoped_handle.h"
+#include "fileops/shortcut_link.h"
 
 namespace qm {
 namespace {
@@ -31,20 +32,7 @@ bool FileSystemQueries::IsFolder(const std::string& path) const {
 bool FileSystemQueries::IsArchive(const std::string&) const { return false; }
 
 std::string FileSystemQueries::ShortcutTarget(const std::string& path) const {
-  if (path.empty() || path.size() > kMaxPath) return {};
-  wchar_t wide[kMaxPath + 1] = {};
-  if (!MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, kMaxPath + 1)) return {};
-  ComPtr<IShellLinkA> link;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              link.Out())))
-    return {};
-  ComPtr<IPersistFile> file;
-  if (FAILED(link->QueryInterface(IID_IPersistFile, file.Out())) ||
-      FAILED(file->Load(wide, STGM_READ)))
-    return {};
-  char buffer[kMaxPath + 4] = {};
-  if (link->GetPath(buffer, sizeof buffer, nullptr, SLGP_UNCPRIORITY) != S_OK) return {};
-  return buffer;
+  return ReadShortcutTarget(path);
 }
 
 }  // namespace qm

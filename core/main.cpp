@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/keys.h"
+#include "commands/favorites.h"
 #include "core/app_context.h"
 #include "core/drive_windows_file.h"
 #include "core/portable/drive_windows.h"
@@ -41,6 +42,7 @@ void AfterWindowExists(AppContext& app) {
   RegisterHotkeys(app, true);
   if ((app.settings.flag & kFlagRelaunchWithFolder) || !(app.runtime & kRtCommandLineFolder))
     RelaunchDriveWindows(app);
+  if (!(app.runtime & kRtNoStartupExtras)) OpenStartupGroup(app);
 }
 
 int RunMessageLoop(AppContext& app) {
@@ -67,6 +69,7 @@ int Cleanup(std::unique_ptr<AppContext> app, bool ole, int exit_code) {
   // The user chose to quit while transfers run: their workers still use the context, and the
   // process ends them with it.
   if (app->transfers.jobs.Count() || RunningJobCount(*app)) (void)app.release();
+  CloseFavoriteFolders(*app);
   app.reset();
   Sleep(kCleanupPauseMs);
   if (ole) OleUninitialize();
@@ -107,6 +110,7 @@ int Start(HINSTANCE instance, const char* command_line, int show) {
     return Cleanup(std::move(app), true, 0);
   }
   AddInstanceMenuItems(*app);
+  PrepareFavoriteFolders(*app);
   AfterWindowExists(*app);
   RewriteMenuKeyTexts(*app);
   SetFocus(app->main_window);

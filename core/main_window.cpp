@@ -1,6 +1,7 @@
 #include "core/main_window.h"
 
 #include "commands/keys.h"
+#include "commands/favorites.h"
 #include "core/instances.h"
 #include "core/main_window_close.h"
 #include "core/main_window_messages.h"
@@ -111,6 +112,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_QUERYENDSESSION: return OnQueryEndSession(*app);
     case WM_PAINT: OnPaint(hwnd); return 0;
+    case WM_INITMENU: RebuildMenusBeforeShowing(*app, reinterpret_cast<HMENU>(wp)); break;
     case WM_INITMENUPOPUP: ForwardToShellMenu(*app, msg, wp, lp, &result); break;
     case WM_MEASUREITEM:
       if (ForwardToShellMenu(*app, msg, wp, lp, &result)) return result;

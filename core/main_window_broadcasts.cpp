@@ -2,6 +2,8 @@
 
 #include "commands/command_list.h"
 #include "commands/keys.h"
+#include "commands/favorites.h"
+#include "commands/portable/favorite_menu.h"
 #include "core/instances.h"
 #include "core/main_window_status.h"
 #include "core/portable/settings_broadcast.h"
@@ -60,13 +62,14 @@ uint32_t MergeReceivedFlag6(uint32_t own, uint32_t received) {
 void OnSetSettingsPlace(AppContext& app, LPARAM placement) {
   Settings& s = app.settings;
   const std::string old_folder = s.settings_folder;
+  CloseFavoriteFolders(app);
   CloseTabsUnder(app, old_folder);
   s.flag = (s.flag & ~kFlagPlacementBits) | (static_cast<uint32_t>(placement) & kFlagPlacementBits);
   s.settings_folder = SettingsFolderFor(app, PlacementOf(s.flag));
   // Without a trash folder of its own the trash lives in the settings folder and moves with it.
   if (lstrcmpiA(s.trash.c_str(), old_folder.c_str()) == 0) s.trash = s.settings_folder;
-  // No change notification watches the settings folder (the favourites menus that would are not
-  // built), so none is left to close.
+  // The favourites and templates move with the settings folder (the sender moves it): their
+  // menus are built, and watched, at the new place when they next open.
 }
 
 void OnSetListStyle(AppContext& app, LPARAM style) {
@@ -105,6 +108,7 @@ void OnSetFlag3(AppContext& app, LPARAM value) {
 void OnSetFlag4(AppContext& app, LPARAM value) {
   Applying(app, [&] {
     Settings& s = app.settings;
+    if ((s.flag4 ^ static_cast<uint32_t>(value)) & kFlag4CreationOrder) MarkFavoriteMenusStale(app);
     TakeWord(app, BroadcastWord::kFlag4, s.flag4, static_cast<uint32_t>(value));
     SetTopmost(app.main_window, (s.flag4 & kFlag4AlwaysOnTop) != 0);
   });

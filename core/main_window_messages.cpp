@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include "commands/command_ids.h"
+#include "commands/favorites.h"
+#include "commands/portable/favorite_menu.h"
 #include "commands/command_list.h"
 #include "commands/keys.h"
 #include "core/instances.h"
@@ -198,6 +200,7 @@ bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
       const uint32_t changed = s.flag2 ^ static_cast<uint32_t>(lp);
       s.flag2 = static_cast<uint32_t>(lp);
       if (changed & kFlag2TabIcons) ApplyTabIcons(app);
+      if (changed & kFlag2ShortcutNames) MarkFavoriteMenusStale(app);
       RefreshTabTexts(app);
       return true;
     }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "commands/favorites.h"
 #include "core/drive_dialog.h"
 #include "core/drive_windows_file.h"
 #include "core/file_queries.h"
@@ -143,6 +144,9 @@ bool DecideInstance(AppContext& app, std::string& argument, int show) {
   }
   if (argument.empty() && app.current_folder.empty())
     app.current_folder = FirstStoredDriveWindow(app);
+  if (argument.empty() && app.current_folder.empty() &&
+      ForEachInstance(app, nullptr, 0, 0, 0, kModeAlone))
+    app.current_folder = StartupGroupFirstFolder(app);
   // Nothing named and nothing remembered: the user picks a drive (modal, no owner yet).
   if (argument.empty() && app.current_folder.empty()) app.current_folder = ChooseDrive(app);
   const bool command_line_empty = argument.empty();

@@ -191,7 +191,7 @@ TEST_F(ShellMenuTest, FolderMenuHasTheProgramsMenusAndNoDelete) {
   ASSERT_GE(attributes, 0);
   EXPECT_LT(attributes, props);
   EXPECT_EQ(IndexOfId(items, CMD_RENAME), -1) << "rename belongs to selections";
-  // The view sub-menu's commands are built, the favourites' are not yet.
+  // The view sub-menu's commands are built, and so are the favourites'.
   HMENU view_menu = GetSubMenu(menu->menu(), view);
   HMENU favourites = GetSubMenu(menu->menu(), view + 2);
   const std::vector<Item> view_items = ItemsOf(view_menu);
@@ -201,9 +201,9 @@ TEST_F(ShellMenuTest, FolderMenuHasTheProgramsMenusAndNoDelete) {
   const std::vector<Item> favourite_items = ItemsOf(favourites);
   const int add = IndexOfId(favourite_items, CMD_FAVORITES_ADD);
   ASSERT_GE(add, 0);
-  EXPECT_TRUE(favourite_items[add].greyed);
-  // A sub-menu with nothing to choose is greyed itself; one with something is not.
-  EXPECT_TRUE(items[view + 2].greyed) << "favourites";
+  EXPECT_FALSE(favourite_items[add].greyed);
+  // A sub-menu with something to choose is not greyed.
+  EXPECT_FALSE(items[view + 2].greyed) << "favourites";
   EXPECT_FALSE(items[view].greyed) << "view";
   EXPECT_FALSE(items[view + 1].greyed) << "tab";
 

@@ -6,56 +6,13 @@
 
 #include "commands/command_ids.h"
 #include "e2e_windows.h"
+#include "menu_keys.h"
 
 namespace {
 
 using namespace qmt;
 
 using Widths = std::array<int, 5>;
-
-// Real key presses, one event at a time as a hand gives them.
-void Key(WORD vk, bool down) {
-  INPUT in{};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
-  in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-  SendInput(1, &in, sizeof in);
-  Sleep(80);
-}
-
-// Menus shown on the screen (the system's menu windows).
-int ShownMenus() {
-  int n = 0;
-  for (HWND w = FindWindowExA(nullptr, nullptr, "#32768", nullptr); w;
-       w = FindWindowExA(nullptr, w, "#32768", nullptr))
-    n += IsWindowVisible(w) != 0;
-  return n;
-}
-
-// Opens a menu of the menu bar with Alt and its letter, then goes on with the keys given (the
-// items' letters, arrows, Enter), as a user does from the keyboard. A key that opens or closes
-// a menu is given the time to do so before the next one, as a user's eyes would.
-bool ChooseFromMenuBar(HWND main, char menu, const std::vector<WORD>& keys) {
-  SetForegroundWindow(main);
-  if (!WaitUntil([&] { return GetForegroundWindow() == main; }, kStepLimit)) return false;
-  // Keys typed while a just-started window still settles its focus can be lost, as they can be
-  // for a user who types at once; a user looks first.
-  Sleep(1000);
-  Key(VK_MENU, true);
-  Key(static_cast<WORD>(menu), true);
-  Key(static_cast<WORD>(menu), false);
-  Key(VK_MENU, false);
-  if (!WaitUntil([] { return ShownMenus() > 0; }, kStepLimit)) return false;
-  for (WORD k : keys) {
-    const int before = ShownMenus();
-    Key(k, true);
-    Key(k, false);
-    WaitUntil([&] { return ShownMenus() != before; }, 1000);
-    Sleep(300);
-  }
-  return true;
-}
 
 Widths ColumnWidths(HWND list) {
   Widths w{};
@@ -153,7 +110,9 @@ TEST(MenuCommands, TheTemplatesFolderOpensInANewTabAndIsMadeWhenMissing) {
   HWND main = StartShowing(box, Quoted(folder));
   QM_STEP(box, main != nullptr, "window");
   QM_STEP(box, WaitUntil([&] { return TabTexts(main) == Names{"start"}; }, kStepLimit), "one tab");
-  ASSERT_EQ(GetFileAttributesA(templates.c_str()), INVALID_FILE_ATTRIBUTES);
+  // The folder did not exist before the start; the start makes it (with the Favorites folder).
+  auto made = [&] { return GetFileAttributesA(templates.c_str()) != INVALID_FILE_ATTRIBUTES; };
+  QM_STEP(box, WaitUntil(made, kStepLimit), "the templates folder is made at start");
   // ファイル(&F), 新規作成(&W), テンプレートフォルダを開く(&O).
   QM_STEP(box, ChooseFromMenuBar(main, 'F', {'W', 'O'}), "the window takes the keys");
   QM_STEP(box,
@@ -184,7 +143,13 @@ TEST(MenuCommands, ATemplatesFolderThatCannotBeMadeIsReported) {
   const std::string folder = box.MakeDir("start");
   HWND main = StartShowing(box, Quoted(folder));
   QM_STEP(box, main != nullptr, "window");
-  QM_STEP(box, ChooseFromMenuBar(main, 'F', {'W', 'O'}), "the window takes the keys");
+  // The start reports it first, as it makes the folders of the favourites and templates.
+  HWND at_start = WaitDialog(Ansi("エラー:183：105"), kStepLimit);
+  QM_STEP(box, at_start != nullptr, "the report at start");
+  PressButton(at_start, "OK");
+  QM_STEP(box, WaitGone(at_start, kStepLimit), "the report at start closes");
+  // The command (opening the menu would report the folder of its template items too).
+  QM_STEP(box, PostCommand(main, CMD_OPEN_TEMPLATES_FOLDER), "the command");
   HWND dialog = WaitDialog(Ansi("エラー:183：101"), kStepLimit);
   QM_STEP(box, dialog != nullptr, "the error report");
   const std::vector<std::string> texts = DialogTexts(dialog);
