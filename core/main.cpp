@@ -5,8 +5,8 @@
 #include <new>
 #include <string>
 
-#include "commands/keys.h"
 #include "commands/favorites.h"
+#include "commands/keys.h"
 #include "core/app_context.h"
 #include "core/drive_windows_file.h"
 #include "core/portable/drive_windows.h"

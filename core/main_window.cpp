@@ -1,7 +1,7 @@
 #include "core/main_window.h"
 
-#include "commands/keys.h"
 #include "commands/favorites.h"
+#include "commands/keys.h"
 #include "core/instances.h"
 #include "core/main_window_close.h"
 #include "core/main_window_messages.h"

@@ -1,8 +1,8 @@
 #include "core/main_window_broadcasts.h"
 
 #include "commands/command_list.h"
-#include "commands/keys.h"
 #include "commands/favorites.h"
+#include "commands/keys.h"
 #include "commands/portable/favorite_menu.h"
 #include "core/instances.h"
 #include "core/main_window_status.h"
