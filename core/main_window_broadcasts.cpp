@@ -1,5 +1,7 @@
 #include "core/main_window_broadcasts.h"
 
+#include "commands/menus.h"
+
 #include "commands/command_list.h"
 #include "core/instances.h"
 #include "core/main_window_status.h"
@@ -94,6 +96,7 @@ void OnSetFlag(AppContext& app, LPARAM value) {
     Settings& s = app.settings;
     TakeWord(app, BroadcastWord::kFlag, s.flag, MergeReceivedFlag(s.flag, static_cast<uint32_t>(value)));
     RefreshTabTexts(app);
+    RefreshMenuSettings(app);
   });
 }
 
