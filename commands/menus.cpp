@@ -133,32 +133,60 @@ void SetCheckMark(HMENU menu, int position, bool checked, bool radio) {
   SetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &item);
 }
 
-// The states of one command item; `recursive` goes into the submenus too (a popup of ours that
-// is shown without the main window hearing of its submenus).
-void ApplyToItems(HMENU menu, const MenuStates& s, bool shell_menu_open, bool recursive) {
+// Only the program's fixed numbers take states: the shell's items, the run-time entries and
+// the drop menus' cancel keep theirs.
+bool IsFixedCommand(UINT id, bool shell_menu_open) {
+  return (id >= CMD_HELP && id <= CMD_KEY_CONTEXT_MENU) ||
+         (!shell_menu_open && (id == CMD_ABOUT || id == CMD_CLOSE_ALL_INSTANCES));
+}
+
+bool HoldsFixedCommand(HMENU menu, bool shell_menu_open) {
+  const int n = GetMenuItemCount(menu);
+  for (int i = 0; i < n; ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      if (HoldsFixedCommand(sub, shell_menu_open)) return true;
+    } else if (!IsSeparatorAt(menu, i) && IsFixedCommand(GetMenuItemID(menu, i), shell_menu_open)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The states of the items of `menu` and of its submenus. A submenu of ours left with nothing to
+// choose is greyed as a whole, like the ones the states name. True when something in `menu`
+// can be chosen.
+bool ApplyToItems(HMENU menu, const MenuStates& s, bool shell_menu_open) {
+  bool usable = false;
   const int n = GetMenuItemCount(menu);
   for (int i = 0; i < n; ++i) {
     const UINT at = static_cast<UINT>(i);
     if (HMENU sub = GetSubMenu(menu, i)) {
-      for (const SubmenuKey& key : kSubmenuKeys) {
-        if (GetMenuState(sub, key.command, MF_BYCOMMAND) == static_cast<UINT>(-1)) continue;
-        EnableMenuItem(menu, at, MF_BYPOSITION | (s.IsSubmenuGreyed(key.place) ? MF_GRAYED
-                                                                               : MF_ENABLED));
+      // The shell's own submenus keep the state the shell gave them.
+      if (!HoldsFixedCommand(sub, shell_menu_open)) {
+        usable = true;
+        continue;
       }
-      if (recursive) ApplyToItems(sub, s, shell_menu_open, true);
+      bool greyed = !ApplyToItems(sub, s, shell_menu_open);
+      for (const SubmenuKey& key : kSubmenuKeys)
+        if (GetMenuState(sub, key.command, MF_BYCOMMAND) != static_cast<UINT>(-1) &&
+            s.IsSubmenuGreyed(key.place))
+          greyed = true;
+      EnableMenuItem(menu, at, MF_BYPOSITION | (greyed ? MF_GRAYED : MF_ENABLED));
+      usable = usable || !greyed;
       continue;
     }
     if (IsSeparatorAt(menu, i)) continue;
     const UINT id = GetMenuItemID(menu, i);
-    // Only the program's fixed numbers: the shell's items, the run-time entries and the drop
-    // menus' cancel keep their states.
-    const bool fixed = (id >= CMD_HELP && id <= CMD_KEY_CONTEXT_MENU) ||
-                       (!shell_menu_open && (id == CMD_ABOUT || id == CMD_CLOSE_ALL_INSTANCES));
-    if (!fixed) continue;
+    if (!IsFixedCommand(id, shell_menu_open)) {
+      usable = true;
+      continue;
+    }
     const bool greyed = s.IsGreyed(id) || CommandComesLater(id);
     EnableMenuItem(menu, at, MF_BYPOSITION | (greyed ? MF_GRAYED : MF_ENABLED));
     SetCheckMark(menu, i, s.IsChecked(id), s.IsRadioItem(id));
+    usable = usable || !greyed;
   }
+  return usable;
 }
 
 bool TabShowsArchive(AppContext& app) {
@@ -387,8 +415,7 @@ void OnMenuOpening(AppContext& app, HMENU menu) {
   if (!menu) return;
   RebuildMenusBeforeShowing(app, menu);
   if (menu == app.menus.own_states_popup) return;
-  ApplyToItems(menu, MainMenuStates(GatherMainMenuInput(app)), app.shell_menu.open != nullptr,
-               false);
+  ApplyToItems(menu, MainMenuStates(GatherMainMenuInput(app)), app.shell_menu.open != nullptr);
 }
 
 bool OnListContextMenu(AppContext& app, HWND list, bool from_keyboard) {
@@ -594,7 +621,7 @@ UINT ShowOwnPopup(AppContext& app, HMENU menu, POINT screen) {
 }
 
 void ApplyMenuStates(HMENU menu, const MenuStates& s) {
-  if (menu) ApplyToItems(menu, s, false, true);
+  if (menu) ApplyToItems(menu, s, false);
 }
 
 LRESULT MenuItemStateAnswer(AppContext& app, UINT command, HMENU menu) {
