@@ -117,13 +117,20 @@ void UseRightClickSettings(Sandbox& box, const std::string& data, HWND main, int
   SendMessageA(main, qm::UM_RELOAD_SETTINGS, 0, 0x4 /* the general group */);
 }
 
-TEST(Menus, ARightClickShowsTheMenuItsSettingNamesOrNone) {
-  Sandbox box("menus_right_click");
-  const std::string data = PrepareDriveWindow(box, "RbtnWait=0\r\n");
+// The program on a folder that holds one file, "x.txt"; no window when it does not list it.
+Running StartOnOneFile(Sandbox& box) {
   const std::string a = box.MakeDir("a");
   MakeFile(a + "\\x.txt", 10);
   Running r = StartWith(box, Quoted(a), 1);
-  QM_STEP(box, r.main && NamesBecome(r.main, {"x.txt"}), "the folder is listed" << DescribeRows(r.main));
+  if (r.main && !NamesBecome(r.main, {"x.txt"})) r.main = nullptr;
+  return r;
+}
+
+TEST(Menus, ARightClickShowsTheMenuItsSettingNamesOrNone) {
+  Sandbox box("menus_right_click");
+  const std::string data = PrepareDriveWindow(box, "RbtnWait=0\r\n");
+  Running r = StartOnOneFile(box);
+  QM_STEP(box, r.main != nullptr, "the folder is listed");
   HWND list = ShownList(r.main);
   const DWORD pid = ProcessOf(r.main);
 
@@ -155,10 +162,8 @@ TEST(Menus, ARightClickShowsTheMenuItsSettingNamesOrNone) {
 TEST(Menus, ASecondRightClickWithinTheWaitShowsNoMenu) {
   Sandbox box("menus_right_wait");
   const std::string data = PrepareDriveWindow(box, "");
-  const std::string a = box.MakeDir("a");
-  MakeFile(a + "\\x.txt", 10);
-  Running r = StartWith(box, Quoted(a), 1);
-  QM_STEP(box, r.main && NamesBecome(r.main, {"x.txt"}), "the folder is listed" << DescribeRows(r.main));
+  Running r = StartOnOneFile(box);
+  QM_STEP(box, r.main != nullptr, "the folder is listed");
   HWND list = ShownList(r.main);
   const DWORD pid = ProcessOf(r.main);
   // Half a second to click again.
