@@ -1,6 +1,7 @@
 // The program's menus as a user meets them with the real mouse: which menu a right click in a
 // list opens for each right-click setting, the right double click that opens instead of
 // showing a menu, and the greyed items of the menu bar with and without a selection.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "commands/command_ids.h"
 #include "core/messages.h"
+#include "folderview/portable/status_layout.h"
 
 namespace {
 
@@ -265,6 +267,73 @@ TEST(Menus, TheMenuBarGreysWhatTheSelectionDoesNotAllow) {
   EXPECT_TRUE(Greyed(r.main, CMD_COPY_TO_FOLDER)) << "no selection";
   EXPECT_FALSE(Greyed(r.main, CMD_SELECT_ALL));
   CloseBarMenu(r.main, pid);
+}
+
+// A point of the status bar by its distance from the right edge of a part (default widths).
+POINT OnStatusBar(HWND main, int part, int from_edge) {
+  HWND bar = StatusBarOf(main);
+  RECT rc{};
+  GetClientRect(bar, &rc);
+  const uint32_t stored[4] = {560, 440, 240, 120};
+  const qm::StatusEdges e = qm::StatusPartEdges(stored, rc.right - rc.left);
+  return Screen(bar, {e[part] + from_edge, (rc.bottom - rc.top) / 2});
+}
+
+TEST(Menus, TheStatusBarOpensTheDriveAndRecycleBinPopups) {
+  for (const bool direct_delete : {false, true}) {
+    SCOPED_TRACE(direct_delete ? "direct delete" : "deletes go to the bin");
+    Sandbox box("menus_status_popups");
+    // Direct delete is a bit of the window's own state file.
+    PrepareDriveWindow(box, "", direct_delete ? "Flag=512\r\n" : "");
+    Running r = StartOnOneFile(box);
+    QM_STEP(box, r.main != nullptr, "the folder is listed");
+    const DWORD pid = ProcessOf(r.main);
+
+    // The drive selection icon: one item per drive, then the two browsers.
+    Sleep(GetDoubleClickTime() + 100);
+    QM_STEP(box, MouseClick(OnStatusBar(r.main, qm::kPartSize, 8), true), "right click on drives");
+    HWND menu = WaitMenu(pid, kStepLimit);
+    QM_STEP(box, menu != nullptr, "the drive menu opens");
+    const DWORD drives = GetLogicalDrives();
+    // The window's own drive (another drive's root would go to that drive's window).
+    const int own = std::toupper(static_cast<unsigned char>(box.root()[0])) - 'A';
+    int downs = 0;
+    for (int letter = 0; letter < 26; ++letter) {
+      if (!(drives & (1u << letter))) continue;
+      if (letter <= own) ++downs;
+      EXPECT_TRUE(Present(r.main, CMD_DRIVE_BASE + letter, menu)) << char('A' + letter);
+    }
+    EXPECT_TRUE(Present(r.main, CMD_DRIVE_BROWSE_NETWORK, menu));
+    EXPECT_TRUE(Present(r.main, CMD_DRIVE_BROWSE_FOLDER, menu));
+    EXPECT_FALSE(Present(r.main, CMD_DRIVE_BASE + 26, menu));
+    // The window's drive, chosen with the menu's keys, opens its root.
+    for (int i = 0; i < downs; ++i) {
+      PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
+      Sleep(50);
+    }
+    PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+    const std::string root = std::string(1, static_cast<char>('A' + own)) + ":";
+    QM_STEP(box, WaitUntil([&] {
+      const TabRow row = TabItems(r.row);
+      for (const std::string& text : row.items)
+        if (text.rfind(root, 0) == 0) return true;
+      return false;
+    }, kStepLimit), "a tab shows " << root << ": " << Describe(r.row));
+
+    // The recycle bin icon: the Tools menu's recycle bin submenu, or nothing while deletions
+    // bypass the bin.
+    Sleep(GetDoubleClickTime() + 100);
+    QM_STEP(box, MouseClick(OnStatusBar(r.main, qm::kPartFree, -8), true), "right click on the bin");
+    menu = WaitMenu(pid, direct_delete ? 1500 : kStepLimit);
+    if (direct_delete) {
+      EXPECT_EQ(menu, nullptr) << "no recycle bin popup";
+    } else {
+      QM_STEP(box, menu != nullptr, "the recycle bin popup opens");
+      EXPECT_TRUE(Present(r.main, CMD_RECYCLE_OPEN, menu));
+      EXPECT_TRUE(Present(r.main, CMD_RECYCLE_EMPTY, menu));
+    }
+    CloseMenus(pid);
+  }
 }
 
 }  // namespace
