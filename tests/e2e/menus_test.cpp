@@ -336,4 +336,53 @@ TEST(Menus, TheStatusBarOpensTheDriveAndRecycleBinPopups) {
   }
 }
 
+std::string ClipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    if (const char* p = static_cast<const char*>(GlobalLock(data))) {
+      text = p;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+TEST(Menus, APanesTitleBarMenuActsOnTheTabShownThere) {
+  Sandbox box("menus_title_bar");
+  PrepareDriveWindow(box, "");
+  const std::string a = box.MakeDir("a"), b = box.MakeDir("b");
+  Running r = StartWith(box, Quoted(a) + " " + Quoted(b), 2);
+  QM_STEP(box, r.main && TabsAre(r.row, {"a", "b"}, 0), "two tabs: " << Describe(r.row));
+  const DWORD pid = ProcessOf(r.main);
+  PostCommand(r.main, CMD_SPLIT_LEFT_RIGHT);
+  HWND captions[2] = {GetDlgItem(r.main, 1002), GetDlgItem(r.main, 1003)};
+  QM_STEP(box, WaitUntil([&] {
+    return captions[0] && captions[1] && IsWindowVisible(captions[0]) && IsWindowVisible(captions[1]);
+  }, kStepLimit), "the window splits and shows both title bars");
+  for (int pane = 0; pane < 2; ++pane) {
+    SCOPED_TRACE(pane == 0 ? "the main pane" : "the sub pane");
+    char shown[MAX_PATH] = {};
+    GetWindowTextA(captions[pane], shown, sizeof shown);
+    RECT rc{};
+    GetClientRect(captions[pane], &rc);
+    Sleep(GetDoubleClickTime() + 100);
+    QM_STEP(box, MouseClick(Screen(captions[pane], {rc.right / 3, rc.bottom / 2}), true),
+            "right click on the title bar");
+    HWND menu = WaitMenu(pid, kStepLimit);
+    QM_STEP(box, menu != nullptr, "the title-bar menu opens");
+    EXPECT_TRUE(Present(r.main, CMD_CTXTAB_COPY_PATH, menu));
+    EXPECT_TRUE(Present(r.main, CMD_CTXTAB_LOCK, menu));
+    EXPECT_FALSE(Present(r.main, CMD_CTXTAB_CLOSE_OTHERS, menu)) << "it is not the tab menu";
+    EXPECT_TRUE(Greyed(r.main, CMD_CTXTAB_FOLDER_LOCK, menu)) << "no folder lock option";
+    EXPECT_FALSE(Greyed(r.main, CMD_CTXTAB_COPY_PATH, menu));
+    PostMessageA(menu, WM_CHAR, 'p', 0);
+    QM_STEP(box, WaitUntil([&] { return ShownMenus(pid).empty(); }, kStepLimit), "it closes");
+    QM_STEP(box, WaitUntil([&] { return ClipboardText() == shown; }, kStepLimit),
+            "the clipboard holds the pane's folder [" << Utf8(ClipboardText()) << "] for ["
+                                                     << Utf8(shown) << "]");
+  }
+}
+
 }  // namespace
