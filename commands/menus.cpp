@@ -224,7 +224,8 @@ MainMenuInput GatherMainMenuInput(AppContext& app) {
           (view->items.ItemAt(static_cast<size_t>(e.row)).attributes & FILE_ATTRIBUTE_DIRECTORY))
         in.selected_folder = true;
     }
-    // Archives are not browsed yet, so no selected item counts as one.
+    // Archives are not read yet, so no selected item counts as one (selected_archive stays
+    // false and the conversions stay greyed).
     in.selected_executable =
         in.selected == 1 && !view->selection.entries.empty() &&
         ExecutableClass(cp, view->selection.entries.front().path) == 1;
