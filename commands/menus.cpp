@@ -54,10 +54,6 @@ HMENU Place(AppContext& app, MenuPlace place) {
   return FindMenuPlace(MenuBar(app), PopupMenus(app), place);
 }
 
-HMENU Popup(AppContext& app, int index) {
-  HMENU popups = PopupMenus(app);
-  return popups ? GetSubMenu(popups, index) : nullptr;
-}
 
 int PositionOfCommand(HMENU menu, UINT id) {
   const int n = GetMenuItemCount(menu);
@@ -335,7 +331,7 @@ void PrepareRecycleSubmenu(AppContext& app) {
 void ShareFavoritesWithTabMenu(AppContext& app) {
   HMENU bar = MenuBar(app);
   HMENU favorites = Place(app, MenuPlace::kFavorites);
-  HMENU tab = Popup(app, kPopupIndexTab);
+  HMENU tab = ProgramPopup(app, kPopupIndexTab);
   if (!favorites || !tab) return;
   const int at = PositionOfCommand(tab, CMD_TAB_NEW);
   if (at < 0) return;
@@ -466,7 +462,7 @@ void ShowFavoritesMenu(AppContext& app, POINT screen) {
 
 void ShowTitleBarMenu(AppContext& app, int pane, POINT screen) {
   TabSet& set = app.tabs.set;
-  HMENU menu = Popup(app, kPopupIndexTitleBar);
+  HMENU menu = ProgramPopup(app, kPopupIndexTitleBar);
   const int pos = set.SelectedPosition(pane);
   if (!menu || pos < 0 || pos >= static_cast<int>(set.count())) return;
   const Tab& tab = set.at(static_cast<size_t>(pos));
@@ -480,7 +476,7 @@ void ShowTitleBarMenu(AppContext& app, int pane, POINT screen) {
 }
 
 void ShowDriveMenu(AppContext& app, POINT screen) {
-  HMENU source = Popup(app, kPopupIndexDrive);
+  HMENU source = ProgramPopup(app, kPopupIndexDrive);
   if (!source) return;
   HMENU menu = CopyItems(source, [](UINT) { return true; });
   if (!menu) return;
@@ -519,7 +515,7 @@ void ShowRecycleMenu(AppContext& app, POINT screen) {
 
 int ChooseRightDrop(AppContext& app, bool default_move, uint32_t allowed, POINT screen) {
   const RightDropMenu plan = PlanRightDropMenu(default_move, allowed);
-  HMENU menu = CopyItems(Popup(app, kPopupIndexRightDrag), [&plan](UINT id) {
+  HMENU menu = CopyItems(ProgramPopup(app, kPopupIndexRightDrag), [&plan](UINT id) {
     if (id == CMD_DROP_COPY_HERE) return plan.copy;
     if (id == CMD_DROP_MOVE_HERE) return plan.move;
     if (id == CMD_DROP_SHORTCUT_HERE) return plan.shortcut;
@@ -533,7 +529,7 @@ int ChooseRightDrop(AppContext& app, bool default_move, uint32_t allowed, POINT 
 }
 
 uint32_t ChooseAssociation(AppContext& app, const std::string& menu_name, POINT screen) {
-  HMENU menu = CopyItems(Popup(app, kPopupIndexAssociation), [](UINT) { return true; });
+  HMENU menu = CopyItems(ProgramPopup(app, kPopupIndexAssociation), [](UINT) { return true; });
   if (!menu) return 0;
   const int at = PositionOfCommand(menu, CMD_OPEN_STANDARD_ASSOCIATION);
   InsertCommand(menu, at < 0 ? 0 : at, CMD_SORT_BY_ATTRIBUTES, menu_name);
@@ -543,7 +539,7 @@ uint32_t ChooseAssociation(AppContext& app, const std::string& menu_name, POINT 
 }
 
 uint32_t ShowArchiveItemMenu(AppContext& app, const ArchiveMenuRequest& request, POINT screen) {
-  HMENU source = Popup(app, kPopupIndexArchive);
+  HMENU source = ProgramPopup(app, kPopupIndexArchive);
   HMENU bar = MenuBar(app);
   if (!source || !bar) return 0;
   ArchiveMenuInput in;
@@ -571,7 +567,7 @@ uint32_t ShowArchiveItemMenu(AppContext& app, const ArchiveMenuRequest& request,
   const auto live = [&](ArchiveMenuSubmenu which) -> HMENU {
     switch (which) {
       case ArchiveMenuSubmenu::kView: return Place(app, MenuPlace::kView);
-      case ArchiveMenuSubmenu::kTab: return Popup(app, kPopupIndexTab);
+      case ArchiveMenuSubmenu::kTab: return ProgramPopup(app, kPopupIndexTab);
       case ArchiveMenuSubmenu::kFavorites: return Place(app, MenuPlace::kFavorites);
       case ArchiveMenuSubmenu::kTools: return Place(app, MenuPlace::kTools);
       case ArchiveMenuSubmenu::kSendTo: return send_to;
@@ -611,6 +607,11 @@ uint32_t ShowArchiveItemMenu(AppContext& app, const ArchiveMenuRequest& request,
   DestroyMenu(menu);
   app.tabs.context_tab = -1;
   return chosen;
+}
+
+HMENU ProgramPopup(AppContext& app, int index) {
+  HMENU popups = PopupMenus(app);
+  return popups ? GetSubMenu(popups, index) : nullptr;
 }
 
 UINT ShowOwnPopup(AppContext& app, HMENU menu, POINT screen) {

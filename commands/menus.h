@@ -64,6 +64,9 @@ uint32_t ShowArchiveItemMenu(AppContext& app, const ArchiveMenuRequest& request,
 // are greyed too.
 void ApplyMenuStates(HMENU menu, const MenuStates& s);
 
+// Popup `index` of the program's popup menus (loaded once, kept in the process record).
+HMENU ProgramPopup(AppContext& app, int index);
+
 // Shows a popup of ours whose states its caller gave it and returns the number chosen (0: none);
 // the main menu's states stay off it while it shows.
 UINT ShowOwnPopup(AppContext& app, HMENU menu, POINT screen);

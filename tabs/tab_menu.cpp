@@ -5,16 +5,13 @@
 #include "commands/portable/menu_states.h"
 #include "core/app_context.h"
 #include "core/main_window_commands.h"
-#include "resources/resource_ids.h"
 
 namespace qm {
 
 void ShowTabMenu(AppContext& app, POINT screen) {
   TabSet& set = app.tabs.set;
   const int pos = app.tabs.context_tab;
-  if (!app.popup_menus.get())
-    app.popup_menus.Reset(LoadMenuA(app.instance, MAKEINTRESOURCEA(IDR_POPUP_MENUS)));
-  HMENU menu = app.popup_menus.get() ? GetSubMenu(app.popup_menus.get(), kPopupIndexTab) : nullptr;
+  HMENU menu = ProgramPopup(app, kPopupIndexTab);
   if (!menu || pos < 0 || pos >= static_cast<int>(set.count())) {
     app.tabs.context_tab = -1;
     return;
