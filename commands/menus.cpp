@@ -9,6 +9,7 @@
 #include "commands/command_ids.h"
 #include "commands/command_list.h"
 #include "commands/favorites.h"
+#include "commands/keys.h"
 #include "commands/portable/command_table.h"
 #include "commands/portable/menu_states.h"
 #include "core/app_context.h"
@@ -390,17 +391,19 @@ void PrepareMainMenu(AppContext& app) {
   if (HMENU tools = Place(app, MenuPlace::kTools)) InsertToolsItems(app, tools);
   PrepareRecycleSubmenu(app);
   PrepareFavoriteFolders(app);
+  RewriteMenuKeyTexts(app);
   DrawMenuBar(app.main_window);
 }
 
 void RefreshMenuSettings(AppContext& app) {
   HMENU bar = MenuBar(app);
   if (!bar) return;
-  SetOpenOtherWayCaption(app.instance, bar, app.settings.flag);
+  // The caption of 32880 follows Flag where the broadcast of the word is taken in.
   if (HMENU tools = Place(app, MenuPlace::kTools)) {
     RemoveToolsInsertions(app, tools);
     InsertToolsItems(app, tools);
   }
+  RewriteMenuKeyTexts(app);  // the items put in show their keys too
 }
 
 void DetachSharedMenus(AppContext& app) {

@@ -125,7 +125,9 @@ TEST(MainMenuAtStart, TheToolsItemsComeAndGoWithTheSettings) {
                     c.inserted.end());
     EXPECT_EQ(Ids(tools), expected) << c.menu_flag << " " << c.flag;
     if (!c.inserted.empty()) {
-      EXPECT_EQ(Caption(tools, static_cast<int>(at)), qm::LoadText(c.inserted[0]));
+      // The caption, and the key text after a tab when the item has a key.
+      const std::string caption = Caption(tools, static_cast<int>(at));
+      EXPECT_EQ(caption.substr(0, caption.find('\t')), qm::LoadText(c.inserted[0]));
     }
   }
 }
