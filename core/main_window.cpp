@@ -2,6 +2,7 @@
 
 #include "commands/favorites.h"
 #include "commands/keys.h"
+#include "commands/menus.h"
 #include "core/instances.h"
 #include "core/main_window_close.h"
 #include "core/main_window_messages.h"
@@ -107,13 +108,20 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_CLOSE: OnClose(*app); return 0;
     case WM_DESTROY:
+      DetachSharedMenus(*app);
       RevokeDropTarget(*app);
       RunCloseSequence(*app);
       return 0;
     case WM_QUERYENDSESSION: return OnQueryEndSession(*app);
     case WM_PAINT: OnPaint(hwnd); return 0;
     case WM_INITMENU: RebuildMenusBeforeShowing(*app, reinterpret_cast<HMENU>(wp)); break;
-    case WM_INITMENUPOPUP: ForwardToShellMenu(*app, msg, wp, lp, &result); break;
+    case WM_INITMENUPOPUP:
+      ForwardToShellMenu(*app, msg, wp, lp, &result);
+      if (!HIWORD(lp)) OnMenuOpening(*app, reinterpret_cast<HMENU>(wp));
+      break;
+    case WM_CONTEXTMENU:
+      if (OnWindowContextMenu(*app, reinterpret_cast<HWND>(wp), lp)) return 0;
+      break;
     case WM_MEASUREITEM:
       if (ForwardToShellMenu(*app, msg, wp, lp, &result)) return result;
       break;

@@ -1,5 +1,7 @@
 #include "core/main_window_broadcasts.h"
 
+#include "commands/menus.h"
+
 #include "commands/command_list.h"
 #include "commands/favorites.h"
 #include "commands/keys.h"
@@ -98,6 +100,7 @@ void OnSetFlag(AppContext& app, LPARAM value) {
     Settings& s = app.settings;
     TakeWord(app, BroadcastWord::kFlag, s.flag, MergeReceivedFlag(s.flag, static_cast<uint32_t>(value)));
     RefreshTabTexts(app);
+    RefreshMenuSettings(app);
   });
 }
 

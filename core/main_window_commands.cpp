@@ -164,7 +164,11 @@ bool OnTabCommand(AppContext& app, uint32_t id, int pos) {
     case CMD_CTXTAB_LOCK: ToggleTabLock(app, pos); return true;
     case CMD_TAB_FOLDER_LOCK:
     case CMD_CTXTAB_FOLDER_LOCK: ToggleFolderLock(app, pos); return true;
-    default: return false;  // copying the tab's path belongs to the clipboard commands
+    case CMD_CTXTAB_COPY_PATH:
+      if (pos >= 0 && pos < static_cast<int>(app.tabs.set.count()))
+        SetClipboardText(app.main_window, app.tabs.set.at(static_cast<size_t>(pos)).path);
+      return true;
+    default: return false;
   }
 }
 

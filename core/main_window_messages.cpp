@@ -7,6 +7,7 @@
 #include "commands/portable/favorite_menu.h"
 #include "commands/command_list.h"
 #include "commands/keys.h"
+#include "commands/menus.h"
 #include "core/instances.h"
 #include "core/main_window.h"
 #include "core/main_window_children.h"
@@ -73,8 +74,7 @@ LRESULT OnMainCreate(AppContext& app, HWND hwnd) {
   if (!ConnectTabViews(app, hwnd)) return FailCreation(app, kExitWindowPartFailed);
   ConnectStatusBar(app);
   ReadTitleFormat(app);
-  SetOpenOtherWayCaption(app.instance, GetMenu(hwnd), app.settings.flag);
-  GreyUnavailableEntries(GetMenu(hwnd));
+  PrepareMainMenu(app);
   RegisterDropTarget(app);
   if (app.settings.alpha < 255) {
     SetWindowLongPtrA(hwnd, GWL_STYLE, GetWindowLongPtrA(hwnd, GWL_STYLE) | WS_CLIPCHILDREN);
@@ -149,6 +149,18 @@ LRESULT OnMainNotify(AppContext& app, const NMHDR& header) {
   return 0;
 }
 
+bool OnWindowContextMenu(AppContext& app, HWND from, LPARAM lp) {
+  const bool from_keyboard = lp == -1;
+  const int pane = PaneOfCaption(app, from);
+  if (pane >= 0) {
+    POINT at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+    if (from_keyboard) GetCursorPos(&at);
+    ShowTitleBarMenu(app, pane, at);
+    return true;
+  }
+  return OnListContextMenu(app, from, from_keyboard);
+}
+
 bool OnAppCommand(AppContext& app, LPARAM lp) {
   if (lp == kAppCommandMouseBack) return ExecuteCommand(app, CMD_GO_BACK);
   if (lp == kAppCommandMouseForward) return ExecuteCommand(app, CMD_GO_FORWARD);
@@ -208,7 +220,13 @@ bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
     case UM_SET_FLAG4: OnSetFlag4(app, lp); return true;
     case UM_SET_FLAG5: OnSetFlag5(app, lp); return true;
     case UM_SET_FLAG6: OnSetFlag6(app, lp); return true;
-    case UM_SET_MENUFLAG: s.menu_flag = static_cast<uint32_t>(lp); return true;
+    case UM_SET_MENUFLAG:
+      s.menu_flag = static_cast<uint32_t>(lp);
+      RefreshMenuSettings(app);
+      return true;
+    case UM_MENU_ITEM_STATE:
+      *result = MenuItemStateAnswer(app, static_cast<UINT>(wp), reinterpret_cast<HMENU>(lp));
+      return true;
     case UM_DROP_EVENT:
       OnDropEvent(app, static_cast<int>(wp), *reinterpret_cast<DropEventBlock*>(lp));
       return true;

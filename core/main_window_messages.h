@@ -13,6 +13,9 @@ void OnMainActivate(AppContext& app, WPARAM state);
 // False when the command was not taken (the default handling follows).
 bool OnMainCommand(AppContext& app, WPARAM wp, LPARAM lp);
 LRESULT OnMainNotify(AppContext& app, const NMHDR& header);
+// WM_CONTEXTMENU from a child (a pane's title bar or a tab's list; lParam -1 from the
+// keyboard). False when it is neither.
+bool OnWindowContextMenu(AppContext& app, HWND from, LPARAM lp);
 bool OnAppCommand(AppContext& app, LPARAM lp);
 void OnTitleDoubleClick(AppContext& app);
 void OnMouseWheel(AppContext& app, WPARAM wp, LPARAM lp);

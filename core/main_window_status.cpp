@@ -1,5 +1,6 @@
 #include "core/main_window_status.h"
 
+#include "commands/menus.h"
 #include "folderview/portable/status_layout.h"
 #include "tabs/filter_command.h"
 #include "tabs/tab_actions.h"
@@ -35,6 +36,10 @@ LRESULT OnStatusBarNotify(AppContext& app, const NMHDR& header) {
   // mouse handling.
   if (mouse.action == StatusAction::kCommand)
     PostMessageA(app.main_window, WM_COMMAND, MAKEWPARAM(mouse.command, 0), 0);
+  POINT at{};
+  GetCursorPos(&at);
+  if (mouse.action == StatusAction::kDriveMenu) ShowDriveMenu(app, at);
+  if (mouse.action == StatusAction::kRecycleMenu) ShowRecycleMenu(app, at);
   return 0;
 }
 

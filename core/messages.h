@@ -49,6 +49,9 @@ constexpr UINT UM_SET_FLAG6 = WM_APP + 137;
 // Inside one instance, a read-only query: answers the command the last bound key (or bound typed
 // character) started and forgets it, 0 when none did since the last query.
 constexpr UINT UM_LAST_KEY_COMMAND = WM_APP + 140;
+// Inside the program and for its tests: the state of a menu item as GetMenuState gives it, plus
+// one (0: no such item). wParam the command, lParam the menu (0: the menu bar).
+constexpr UINT UM_MENU_ITEM_STATE = WM_APP + 160;
 
 // Other programs of the family look for these exact numbers.
 static_assert(UM_OPEN_FOLDER == 0x8000 + 100 && UM_GET_ROOT == 0x8000 + 101);

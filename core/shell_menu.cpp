@@ -9,7 +9,9 @@
 
 #include "commands/command_ids.h"
 #include "commands/command_list.h"
+#include "commands/menus.h"
 #include "commands/portable/command_table.h"
+#include "commands/portable/menu_states.h"
 #include "core/app_context.h"
 #include "core/file_queries.h"
 #include "core/main_window_close.h"
@@ -32,9 +34,6 @@ constexpr int kLocIdTable = 19;
 constexpr int kLocOffsetTable = 20;
 constexpr int kLocItemList = 21;
 constexpr int kLocItemId = 22;
-
-// Right-click choice of a list: the item context menu.
-constexpr uint32_t kRightClickItemMenu = 1;
 
 constexpr uint32_t kBusyFlags =
     kRtClosing | kRtContextMenuActive | kRtShellCommandRunning | kRtSelectionOperation;
@@ -593,15 +592,7 @@ bool ShellVerbCommand(AppContext& app, uint32_t command) {
 }
 
 bool OnListRightClick(AppContext& app, HWND list) {
-  TabView* view = app.tab_views.FindByList(list);
-  if (!view) return false;
-  TabSet& set = app.tabs.set;
-  // A click in the other pane's list makes that pane the active one first.
-  if (set.other() && set.other()->id == view->tab_id && set.current() &&
-      set.current()->id != view->tab_id)
-    ActivatePane(app, 1 - set.active_pane());
-  if (app.settings.rbtn_menu[0] == kRightClickItemMenu) ShellItemsMenu(app, list, {}, 0, -1);
-  return true;
+  return OnListContextMenu(app, list, false);
 }
 
 bool ForwardToShellMenu(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {

@@ -7,6 +7,7 @@
 
 #include <new>
 
+#include "commands/menus.h"
 #include "core/app_context.h"
 #include "core/messages.h"
 #include "fileops/clipboard.h"
@@ -105,6 +106,7 @@ class MainDropTarget final : public IDropTarget {
   DWORD Send(int event, DWORD keys, POINTL pt, DWORD offered) {
     block_.point = POINT{pt.x, pt.y};
     block_.keys = keys;
+    block_.offered = offered;
     SendMessageA(window_, UM_DROP_EVENT, static_cast<WPARAM>(event),
                  reinterpret_cast<LPARAM>(&block_));
     return OfferedEffect(block_.effect, offered);
@@ -281,6 +283,21 @@ void AutoScroll(AppContext& app, TabView& view, POINT client) {
   if (delta) SendMessageA(view.list, LVM_SCROLL, sideways ? delta : 0, sideways ? 0 : delta);
 }
 
+bool DraggedWithRightButton(const AppContext& app) {
+  if (app.runtime & kRtDragDrop) return app.drops.drag_button == MK_RBUTTON;
+  return (app.drops.keys & MK_RBUTTON) != 0;
+}
+
+// The right-button drop menu decides the operation; the source hears of the one chosen.
+int AskRightDrop(AppContext& app, DropEventBlock& block) {
+  // Shortcuts are made by the new-items code, which is not built yet: the menu does not offer
+  // what would do nothing.
+  const int kind = ChooseRightDrop(app, block.effect == DROPEFFECT_MOVE,
+                                   block.offered & ~DROPEFFECT_LINK, block.point);
+  block.effect = kind == kPasteMove ? DROPEFFECT_MOVE : kind == kPasteCopy ? DROPEFFECT_COPY : 0;
+  return kind;
+}
+
 }  // namespace
 
 void RegisterDropTarget(AppContext& app) {
@@ -332,8 +349,10 @@ void OnDropEvent(AppContext& app, int event, DropEventBlock& block) {
         } else {
           files = d.foreign_read ? d.items : ReadDropHandle(block.data, app.is_nt);
         }
-        if (w && app.tab_views.FindByList(w))
-          DropOnList(app, w, files, PasteKindOfEffect(block.effect));
+        int kind = PasteKindOfEffect(block.effect);
+        if (w && app.tab_views.FindByList(w) && block.effect && DraggedWithRightButton(app))
+          kind = AskRightDrop(app, block);
+        if (kind && w && app.tab_views.FindByList(w)) DropOnList(app, w, files, kind);
       }
       ClearDropHighlight(app);
       ForgetForeignList(app);

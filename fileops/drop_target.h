@@ -24,6 +24,7 @@ struct DropEventBlock {
   HGLOBAL data = nullptr;  // its handle
   IDataObject* object = nullptr;
   DWORD effect = 0;  // written by the window: 0 none, 1 copy, 2 move
+  DWORD offered = 0;  // the effects the source allows
 };
 
 // Registers the main window as a drop target for CF_HDROP reporting with UM_DROP_EVENT; a

@@ -121,27 +121,4 @@ bool FindUpToRoot(const CodePage& cp, const std::string& folder,
   return false;
 }
 
-bool CommandComesLater(uint32_t command) {
-  struct Range { uint32_t first, last; };
-  static constexpr Range kLater[] = {
-      {CMD_NEW_FOLDER, CMD_NEW_SHORTCUT},
-      {CMD_RENAME, CMD_RENAME},
-      {CMD_PASTE_SHORTCUT, CMD_PASTE_SHORTCUT},
-      {CMD_OPTIONS, CMD_OPEN_IN_QM},
-      {CMD_CHANGE_ATTRIBUTES, CMD_CHANGE_DATES},
-      {CMD_COMMAND_PROMPT, CMD_COMMAND_PROMPT},
-      {CMD_CTXTAB_COPY_PATH, CMD_NAMES_TO_UPPER},
-      {CMD_KEY_SETTINGS, CMD_VIEWER},
-      {CMD_OPEN_OTHER_WAY, CMD_OPEN_OTHER_WAY},
-      {CMD_NEW_FILE, CMD_NEW_FILE},
-      {CMD_SFX_CHECK, CMD_SFX_CHECK},
-      {CMD_FILE_PROPERTIES, CMD_FILE_PROPERTIES},
-      {CMD_UPDATE_CHECK_QM, CMD_UPDATE_CHECK_CALDIX},
-      {CMD_PURGE_UNUSED_DATA, CMD_PURGE_UNUSED_DATA},
-  };
-  for (const Range& r : kLater)
-    if (command >= r.first && command <= r.last) return true;
-  return false;
-}
-
 }  // namespace qm

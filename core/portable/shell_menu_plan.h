@@ -101,8 +101,4 @@ SelectionKind KindOfSelection(const CodePage& cp, std::span<const std::string> p
 bool FindUpToRoot(const CodePage& cp, const std::string& folder,
                   const std::function<bool(const std::string&)>& find);
 
-// Commands of the program's menus that are not built yet: merged into the context menu greyed,
-// so that no item there does nothing when chosen. A command leaves this list when it is built.
-bool CommandComesLater(uint32_t command);
-
 }  // namespace qm

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "commands/command_ids.h"
+#include "core/messages.h"
 #include "tab_window_support.h"
 
 namespace {
@@ -272,11 +273,57 @@ TwoPanes SplitWith(Sandbox& box, const std::string& src, const std::string& dst,
 }
 
 // Selects the row and drags it with the left button to the point.
-bool DragRow(HWND list, const std::string& name, POINT to) {
+bool DragRow(HWND list, const std::string& name, POINT to, bool right = false) {
   POINT p{};
   if (!SelectRow(list, name, &p)) return false;
   Sleep(800);  // past the double-click time, so that the drag's press is a press of its own
-  return MouseDrag(p, to);
+  return MouseDrag(p, to, right);
+}
+
+// The menu window of the process that shows, or null once `limit` has passed.
+HWND ShownMenuOf(HWND main, DWORD limit) {
+  HWND menu = nullptr;
+  WaitUntil([&] {
+    HWND w = nullptr;
+    while ((w = FindWindowExA(nullptr, w, "#32768", nullptr)) != nullptr)
+      if (IsWindowVisible(w) && ProcessOf(w) == ProcessOf(main)) menu = w;
+    return menu != nullptr;
+  }, limit);
+  return menu;
+}
+
+bool MenuHolds(HWND main, HWND menu, unsigned command) {
+  const LPARAM shown = static_cast<LPARAM>(SendMessageA(menu, MN_GETHMENU, 0, 0));
+  return SendMessageA(main, qm::UM_MENU_ITEM_STATE, command, shown) != 0;
+}
+
+TEST(DragDrop, ARightButtonDropAsksWhatToDo) {
+  Sandbox box("drag_right");
+  const auto [src, dst] =
+      MakeFolders(box, {{"a.txt", "alpha"}, {"b.txt", "beta"}}, {{"keep.txt", "k"}});
+  TwoPanes t = SplitWith(box, src, dst, "a.txt", "keep.txt");
+  QM_STEP(box, t.from && t.to, "two panes:" << DescribeRows(t.main));
+  // The menu offers copy and move; shortcuts are not made yet, so it does not offer them.
+  QM_STEP(box, DragRow(t.from, "a.txt", EmptySpot(t.to), true), "dragged with the right button");
+  HWND menu = ShownMenuOf(t.main, kStepLimit);
+  QM_STEP(box, menu != nullptr, "the drop menu opens");
+  EXPECT_TRUE(MenuHolds(t.main, menu, CMD_DROP_COPY_HERE));
+  EXPECT_TRUE(MenuHolds(t.main, menu, CMD_DROP_MOVE_HERE));
+  EXPECT_FALSE(MenuHolds(t.main, menu, CMD_DROP_SHORTCUT_HERE));
+  PostMessageA(menu, WM_CHAR, 'c', 0);  // "ここにコピー(&C)", although one drive would move
+  QM_STEP(box, ExistsSoon(dst + "\\a.txt"), "a.txt is copied into the other pane's folder");
+  Sleep(500);
+  EXPECT_TRUE(Exists(src + "\\a.txt")) << "a copy leaves the source";
+  EXPECT_EQ(FileText(box, dst + "\\a.txt"), "alpha");
+  // "キャンセル" (or Escape) drops nothing.
+  QM_STEP(box, DragRow(t.from, "b.txt", EmptySpot(t.to), true), "dragged again");
+  menu = ShownMenuOf(t.main, kStepLimit);
+  QM_STEP(box, menu != nullptr, "the drop menu opens again");
+  PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  Sleep(1500);
+  EXPECT_FALSE(Exists(dst + "\\b.txt")) << "nothing arrives";
+  EXPECT_TRUE(Exists(src + "\\b.txt"));
+  CloseDriveWindow(box, t.main);
 }
 
 TEST(DragDrop, ADragToTheOtherPaneMovesOnTheSameDrive) {

@@ -347,14 +347,15 @@ bool MouseClick(POINT screen, bool right) {
          Feed(screen, right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
 }
 
-bool MouseDrag(POINT from, POINT to) {
-  if (!Feed(from, 0) || !Feed(from, MOUSEEVENTF_LEFTDOWN)) return false;
+bool MouseDrag(POINT from, POINT to, bool right) {
+  if (!Feed(from, 0) || !Feed(from, right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN))
+    return false;
   constexpr int kSteps = 6;
   for (int i = 1; i <= kSteps; ++i) {
     const POINT p{from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps};
     if (!Feed(p, 0)) return false;
   }
-  return Feed(to, MOUSEEVENTF_LEFTUP);
+  return Feed(to, right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
 }
 
 namespace {

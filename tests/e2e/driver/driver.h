@@ -74,7 +74,7 @@ bool TabItemCentre(HWND tab, int index, POINT* screen);
 // Real mouse input (SendInput), as a user's hand would give it, at screen coordinates.
 bool MouseClick(POINT screen, bool right);
 // Presses the left button at `from`, moves to `to` in a few steps and releases there.
-bool MouseDrag(POINT from, POINT to);
+bool MouseDrag(POINT from, POINT to, bool right = false);
 // Real keyboard input (SendInput) to the foreground window: `text` as typed characters
 // (KEYEVENTF_UNICODE, as an input method hands them over), and one key pressed and released.
 bool TypeText(const std::wstring& text);
