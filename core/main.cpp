@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "commands/key_dialog.h"
 #include "core/app_context.h"
 #include "core/drive_windows_file.h"
 #include "core/portable/drive_windows.h"
@@ -46,6 +47,7 @@ int RunMessageLoop() {
   BOOL got;
   while ((got = GetMessageA(&msg, nullptr, 0, 0)) != 0) {
     if (got == -1) return 0;
+    if (KeyHelpTakesMessage(&msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
