@@ -37,8 +37,6 @@ constexpr unsigned kHelpTopicSearchSettings = 100;
 
 constexpr uint32_t kFlag2KeyHelpTopmost = 0x200;
 
-constexpr int kCommandColumnWidth = 230;
-constexpr int kKeysColumnWidth = 150;
 
 // The buttons that only the key settings show.
 constexpr int kEditingButtons[] = {IDC_KEYS_ASSIGN, IDC_KEYS_CLEAR, IDC_KEYS_DEFAULTS,
@@ -124,8 +122,12 @@ std::vector<CommandListEntry> LoadRows(const AppContext& app) {
 
 void FillList(KeyList& k) {
   ListView_SetExtendedListViewStyle(k.list, LVS_EX_FULLROWSELECT);
-  AddColumn(k.list, 0, IDS_KEYS_COLUMN_COMMAND, kCommandColumnWidth);
-  AddColumn(k.list, 1, IDS_KEYS_COLUMN_KEYS, kKeysColumnWidth);
+  // The two columns share the list's width, the scroll bar aside, three to two.
+  RECT client{};
+  GetClientRect(k.list, &client);
+  const int width = client.right - GetSystemMetrics(SM_CXVSCROLL);
+  AddColumn(k.list, 0, IDS_KEYS_COLUMN_COMMAND, width * 3 / 5);
+  AddColumn(k.list, 1, IDS_KEYS_COLUMN_KEYS, width - width * 3 / 5);
   k.rows = LoadRows(*k.app);
   SendMessageA(k.list, WM_SETREDRAW, FALSE, 0);
   for (size_t i = 0; i < k.rows.size(); ++i) {

@@ -1,0 +1,315 @@
+// The key settings dialog driven the way a user does: rows clicked, buttons clicked, the new key
+// pressed on the keyboard into the key box. What it writes is read back byte by byte from the
+// key file, and the binding is tried with a real key press after a restart and in a second
+// drive window.
+#include "e2e_windows.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "resources/resource_ids.h"
+#include "tests/default_bindings.h"
+
+namespace {
+
+using namespace qmt;
+
+// The command the last bound key (or typed character) ran, as the main window answers it.
+constexpr UINT kLastKeyCommand = WM_APP + 140;
+constexpr const char* kClassC = "QMClassWindowC";
+
+constexpr uint32_t kRefresh = 32783;  // "最新の情報に更新", F5 by default
+constexpr uint16_t kCtrlShiftK = 0x400 | 0x200 | 'K';
+
+// A key file as its format lays it out: "QMKY", a count, then six bytes per binding.
+struct KeyFileBytes {
+  bool valid = false;
+  std::vector<std::pair<uint32_t, uint16_t>> records;
+};
+
+KeyFileBytes ReadKeyFileBytes(const std::string& path) {
+  KeyFileBytes out;
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return out;
+  std::string bytes(1 << 16, '\0');
+  DWORD got = 0;
+  ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+  CloseHandle(f);
+  bytes.resize(got);
+  auto u8 = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])); };
+  if (bytes.size() < 8 || bytes.compare(0, 4, "QMKY") != 0) return out;
+  const uint32_t n = u8(4) | u8(5) << 8 | u8(6) << 16 | u8(7) << 24;
+  if (bytes.size() != 8 + 6ull * n) return out;
+  for (uint32_t i = 0; i < n; ++i) {
+    const size_t at = 8 + 6 * i;
+    out.records.push_back({u8(at) | u8(at + 1) << 8 | u8(at + 2) << 16 | u8(at + 3) << 24,
+                           static_cast<uint16_t>(u8(at + 4) | u8(at + 5) << 8)});
+  }
+  out.valid = true;
+  return out;
+}
+
+std::vector<std::pair<uint32_t, uint16_t>> DefaultRecords() {
+  std::vector<std::pair<uint32_t, uint16_t>> records;
+  for (const auto& b : qmtest::kDefaultBindings)
+    records.push_back({b.command, qmtest::KeyCodeOfText(b.keys)});
+  return records;
+}
+
+// Presses the keys in order and lets them go in the opposite order.
+bool PressCombination(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> in;
+  for (WORD vk : keys) {
+    INPUT i{};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = vk;
+    i.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
+    in.push_back(i);
+  }
+  for (auto it = keys.end(); it != keys.begin();) {
+    INPUT i{};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = *--it;
+    i.ki.wScan = static_cast<WORD>(MapVirtualKeyA(*it, 0));
+    i.ki.dwFlags = KEYEVENTF_KEYUP;
+    in.push_back(i);
+  }
+  const bool ok = SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT)) == in.size();
+  Sleep(100);
+  return ok;
+}
+
+POINT CentreOf(HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+bool ClickControl(HWND w, bool right = false) {
+  const bool ok = w && MouseClick(CentreOf(w), right);
+  Sleep(150);
+  return ok;
+}
+
+std::string TextOf(HWND w) {
+  char text[256] = {};
+  SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+// The row of the key list whose command column is `caption` (as listed, with its blank).
+int RowOf(HWND list, const std::string& caption) {
+  const auto rows = ListViewRows(list);
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (!rows[i].empty() && rows[i][0] == Ansi(" " + caption)) return static_cast<int>(i);
+  return -1;
+}
+
+std::string KeyColumn(HWND list, int row) {
+  const auto rows = ListViewRows(list);
+  return row >= 0 && row < static_cast<int>(rows.size()) && rows[row].size() > 1
+             ? Utf8(rows[row][1]) : "<none>";
+}
+
+bool ClickRow(HWND list, int row) {
+  if (row < 0) return false;
+  SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE);
+  RECT r{};
+  if (!ListRowRect(list, row, &r)) return false;
+  POINT p{r.left + 20, (r.top + r.bottom) / 2};
+  ClientToScreen(list, &p);
+  const bool ok = MouseClick(p, false);
+  Sleep(150);
+  return ok && ListSelectedRows(list) == std::vector<int>{row};
+}
+
+HWND OpenKeySettings(Sandbox& box, HWND main) {
+  PostCommand(main, 32872);
+  HWND dialog = WaitDialog(Ansi("ショートカットキー設定"), kStepLimit);
+  if (!dialog) box.KeepScreenshot(CurrentTestName() + "_no_dialog");
+  return dialog;
+}
+
+// Clicks the list's empty area (the keyboard goes to it) and presses the keys there.
+bool PressInList(HWND main, std::initializer_list<WORD> keys) {
+  HWND list = ShownList(main);
+  RECT r{};
+  GetWindowRect(list, &r);
+  MouseClick({r.right - 30, r.bottom - 30}, false);
+  Sleep(150);
+  return PressCombination(keys);
+}
+
+std::string MenuText(HWND main, uint32_t command) {
+  char text[256] = {};
+  GetMenuStringA(GetMenu(main), command, text, sizeof text, MF_BYCOMMAND);
+  return Utf8(text);
+}
+
+class KeyDialog : public ::testing::Test {
+ protected:
+  static constexpr const char* kCRoot = "C:\\qm_e2e_key_dialog";
+  void TearDown() override { RemoveTree(kCRoot); }
+};
+
+// Ctrl+Shift+K added to "最新の情報に更新" is written to QM.qmk by 適用, reaches a second
+// drive window at once, shows in the menu and still runs after a restart; 標準に戻す and 適用
+// delete the file again.
+TEST_F(KeyDialog, ChangedBindingIsSavedSharedKeptAndUndoneByTheDefaults) {
+  Sandbox box("key_dialog_binding");
+  const std::string data = PrepareDriveWindow(box, "");
+  const std::string key_file = data + "\\QM.qmk";
+  const std::string dir = box.MakeDir("shown");
+  MakeEmptyFile(dir + "\\a.txt");
+  RemoveTree(kCRoot);
+  CreateDirectoryA(kCRoot, nullptr);
+  HWND main = StartShowing(box, Quoted(dir));
+  QM_STEP(box, main != nullptr, "drive Z window");
+  box.Start(Quoted(kCRoot));
+  HWND other = WaitWindow(kClassC, "", kStartLimit);
+  QM_STEP(box, other && WaitUntil([&] { return IsWindowVisible(other) != 0; }, kStartLimit),
+          "drive C window");
+  SetForegroundWindow(main);
+
+  HWND dialog = OpenKeySettings(box, main);
+  QM_STEP(box, dialog, "key settings open");
+  HWND list = GetDlgItem(dialog, IDC_KEYS_LIST);
+  HWND apply = GetDlgItem(dialog, IDC_KEYS_APPLY);
+  const int row = RowOf(list, "最新の情報に更新");
+  QM_STEP(box, row > 0, "the refresh row");
+  EXPECT_EQ(KeyColumn(list, row), "F5");
+  EXPECT_FALSE(IsWindowEnabled(apply)) << "nothing changed yet";
+  QM_STEP(box, ClickRow(list, row), "row chosen");
+  QM_STEP(box, ClickControl(GetDlgItem(dialog, IDC_KEYS_ASSIGN)), "設定・追加 clicked");
+  HWND assign = WaitDialog(Ansi("キーの割り当て"), kStepLimit);
+  QM_STEP(box, assign, "キーの割り当て opens");
+  HWND key_box = GetDlgItem(assign, IDC_ASSIGN_BOX);
+  QM_STEP(box, ClickControl(key_box), "key box clicked");
+  QM_STEP(box, PressCombination({VK_CONTROL, VK_SHIFT, 'K'}), "keys pressed");
+  EXPECT_EQ(TextOf(key_box), "Ctrl+Shift+K");
+  QM_STEP(box, ClickControl(GetDlgItem(assign, IDC_ASSIGN_ADD)), "追加 clicked");
+  QM_STEP(box, ClickControl(GetDlgItem(assign, IDOK)), "閉じる clicked");
+  QM_STEP(box, WaitGone(assign, kStepLimit), "キーの割り当て closes");
+  EXPECT_EQ(KeyColumn(list, row), "F5,Ctrl+Shift+K");
+  EXPECT_TRUE(IsWindowEnabled(apply));
+  EXPECT_FALSE(Exists(key_file)) << "nothing is written before 適用";
+
+  QM_STEP(box, ClickControl(apply), "適用 clicked");
+  QM_STEP(box, WaitUntil([&] { return ReadKeyFileBytes(key_file).valid; }, kStepLimit),
+          "QM.qmk written");
+  auto want = DefaultRecords();
+  want.push_back({kRefresh, kCtrlShiftK});
+  EXPECT_EQ(ReadKeyFileBytes(key_file).records, want);
+  EXPECT_FALSE(IsWindowEnabled(apply)) << "applied";
+  QM_STEP(box, ClickControl(GetDlgItem(dialog, IDOK)), "OK clicked");
+  QM_STEP(box, WaitGone(dialog, kStepLimit), "dialog closes");
+  EXPECT_EQ(MenuText(main, kRefresh), "最新の情報に更新(&R)\tCtrl+Shift+K");
+
+  // The other drive window reloaded the table: the key runs the command there.
+  SetForegroundWindow(other);
+  SendMessageA(other, kLastKeyCommand, 0, 0);
+  QM_STEP(box, PressInList(other, {VK_CONTROL, VK_SHIFT, 'K'}), "keys in the C window");
+  EXPECT_EQ(SendMessageA(other, kLastKeyCommand, 0, 0), static_cast<LRESULT>(kRefresh));
+  EXPECT_EQ(MenuText(other, kRefresh), "最新の情報に更新(&R)\tCtrl+Shift+K");
+  CloseDriveWindow(box, other);
+
+  // A new start reads the file.
+  CloseDriveWindow(box, main);
+  main = StartShowing(box, Quoted(dir));
+  QM_STEP(box, main != nullptr, "drive Z window again");
+  SetForegroundWindow(main);
+  QM_STEP(box, PressInList(main, {VK_CONTROL, VK_SHIFT, 'K'}), "keys after the restart");
+  EXPECT_EQ(SendMessageA(main, kLastKeyCommand, 0, 0), static_cast<LRESULT>(kRefresh));
+
+  dialog = OpenKeySettings(box, main);
+  QM_STEP(box, dialog, "key settings open again");
+  list = GetDlgItem(dialog, IDC_KEYS_LIST);
+  apply = GetDlgItem(dialog, IDC_KEYS_APPLY);
+  EXPECT_EQ(KeyColumn(list, row), "F5,Ctrl+Shift+K");
+  QM_STEP(box, ClickControl(GetDlgItem(dialog, IDC_KEYS_DEFAULTS)), "標準に戻す clicked");
+  EXPECT_EQ(KeyColumn(list, row), "F5");
+  EXPECT_TRUE(IsWindowEnabled(apply));
+  QM_STEP(box, ClickControl(apply), "適用 clicked");
+  QM_STEP(box, WaitUntil([&] { return !Exists(key_file); }, kStepLimit), "QM.qmk deleted");
+  QM_STEP(box, ClickControl(GetDlgItem(dialog, IDCANCEL)), "キャンセル clicked");
+  QM_STEP(box, WaitGone(dialog, kStepLimit), "dialog closes");
+  EXPECT_EQ(MenuText(main, kRefresh), "最新の情報に更新(&R)\tF5");
+  CloseDriveWindow(box, main);
+}
+
+// The key box takes mouse buttons as keys; a mouse code for a keyboard command and a key for a
+// tab menu command are refused with their message and change nothing.
+TEST_F(KeyDialog, MouseAndKeyboardCodesGoOnlyToTheirCommands) {
+  Sandbox box("key_dialog_refusals");
+  PrepareDriveWindow(box, "");
+  const std::string dir = box.MakeDir("shown");
+  HWND main = StartShowing(box, Quoted(dir));
+  QM_STEP(box, main != nullptr, "window");
+  SetForegroundWindow(main);
+  HWND dialog = OpenKeySettings(box, main);
+  QM_STEP(box, dialog, "key settings open");
+  HWND list = GetDlgItem(dialog, IDC_KEYS_LIST);
+  struct Case {
+    const char* row;       // the command's caption in the list
+    bool right_click;      // else Enter is pressed
+    const char* captured;  // the key box's text
+    const char* title;     // the refusal
+    const char* detail;
+    const char* keys;      // the row's keys afterwards
+  };
+  const Case cases[] = {
+      {"削除", true, "右クリック", "エラー:326：104", "マウスボタンが含まれています。", "Del"},
+      // The tab menu's "閉じる" is the third row of that caption, after the File and Tab menus'.
+      {"閉じる#3", false, "Enter", "エラー:325：104", "マウスボタンが含まれていません。",
+       "ダブルクリック"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    std::string caption = c.row;
+    int row = -1;
+    if (caption.size() > 2 && caption.substr(caption.size() - 2) == "#3") {
+      caption.resize(caption.size() - 2);
+      const auto rows = ListViewRows(list);
+      int seen = 0;
+      for (size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].empty() && rows[i][0] == Ansi(" " + caption) && ++seen == 3)
+          row = static_cast<int>(i);
+    } else {
+      row = RowOf(list, caption);
+    }
+    QM_STEP(box, ClickRow(list, row), "row chosen");
+    QM_STEP(box, ClickControl(GetDlgItem(dialog, IDC_KEYS_ASSIGN)), "設定・追加 clicked");
+    HWND assign = WaitDialog(Ansi("キーの割り当て"), kStepLimit);
+    QM_STEP(box, assign, "キーの割り当て opens");
+    HWND key_box = GetDlgItem(assign, IDC_ASSIGN_BOX);
+    QM_STEP(box, ClickControl(key_box), "key box clicked");
+    if (c.right_click) QM_STEP(box, ClickControl(key_box, true), "right click in the box");
+    else QM_STEP(box, PressCombination({VK_RETURN}), "Enter pressed");
+    EXPECT_EQ(Utf8(TextOf(key_box)), c.captured);
+    QM_STEP(box, ClickControl(GetDlgItem(assign, IDC_ASSIGN_ADD)), "追加 clicked");
+    HWND error = WaitDialog(Ansi(c.title), kStepLimit);
+    QM_STEP(box, error, "the refusal " << c.title);
+    std::string texts;
+    for (const auto& t : DialogTexts(error)) texts += Utf8(t) + "|";
+    EXPECT_NE(texts.find(std::string("このコマンドに") + c.captured + "は割り当てられません。"),
+              std::string::npos) << texts;
+    EXPECT_NE(texts.find(c.detail), std::string::npos) << texts;
+    QM_STEP(box, PressButton(error, "OK"), "refusal closed");
+    QM_STEP(box, WaitGone(error, kStepLimit), "refusal gone");
+    QM_STEP(box, ClickControl(GetDlgItem(assign, IDOK)), "閉じる clicked");
+    QM_STEP(box, WaitGone(assign, kStepLimit), "キーの割り当て closes");
+    EXPECT_EQ(KeyColumn(list, row), c.keys);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_KEYS_APPLY)));
+  }
+  QM_STEP(box, ClickControl(GetDlgItem(dialog, IDCANCEL)), "キャンセル clicked");
+  QM_STEP(box, WaitGone(dialog, kStepLimit), "dialog closes");
+  CloseDriveWindow(box, main);
+}
+
+}  // namespace
