@@ -17,6 +17,9 @@ struct KeyState {
   bool hotkey_registered = false;
   int hotkeys = 0;           // identifiers 8 .. 8 + hotkeys - 1 are registered
   KeyNames names;            // the names of the key texts, from the string table
+  bool names_loaded = false;
+  const void* key_window = nullptr;  // the window whose key runs the command now (an HWND)
+  bool swallow_alt_up = false;  // a bound Alt key ran: its release must not open the menu bar
 };
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/command_ids.h"
+#include "commands/keys.h"
 #include "core/messages.h"
 #include "core/portable/instance_order.h"
 #include "resources/resource_ids.h"
@@ -205,6 +206,7 @@ bool OfferLead(AppContext& app) {
 LRESULT TakeLead(AppContext& app) {
   if (app.runtime & kRtClosing) return 0;
   app.runtime |= kRtLeadInstance;
+  RegisterHotkeys(app, true);
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/key_dialog.h"
+#include "commands/keys.h"
 #include "core/app_context.h"
 #include "core/drive_windows_file.h"
 #include "core/portable/drive_windows.h"
@@ -38,15 +39,17 @@ std::string ProgramFolder() {
 // windows are not remembered or a folder was named and re-opening is not wanted then.
 void AfterWindowExists(AppContext& app) {
   if (!DecideLead(app)) return;
+  RegisterHotkeys(app, true);
   if ((app.settings.flag & kFlagRelaunchWithFolder) || !(app.runtime & kRtCommandLineFolder))
     RelaunchDriveWindows(app);
 }
 
-int RunMessageLoop() {
+int RunMessageLoop(AppContext& app) {
   MSG msg{};
   BOOL got;
   while ((got = GetMessageA(&msg, nullptr, 0, 0)) != 0) {
     if (got == -1) return 0;
+    if (TakeKeyMessage(app, msg)) continue;
     if (KeyHelpTakesMessage(&msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
@@ -88,6 +91,7 @@ int Start(HINSTANCE instance, const char* command_line, int show) {
   if (!LocateSettings(*app)) return Cleanup(std::move(app), true, 0);
   if (app->settings.union_windows >= 1) app->runtime |= kRtUnion;
   if (!DecideInstance(*app, line, show)) return Cleanup(std::move(app), true, 0);
+  LoadLiveKeyTable(*app);
   if (!PrepareWorkFolder(*app)) return Cleanup(std::move(app), true, 0);
   ReadWindowState(*app);
   ResetRecycleBin();
@@ -106,8 +110,9 @@ int Start(HINSTANCE instance, const char* command_line, int show) {
   }
   AddInstanceMenuItems(*app);
   AfterWindowExists(*app);
+  RewriteMenuKeyTexts(*app);
   SetFocus(app->main_window);
-  const int exit_code = RunMessageLoop();
+  const int exit_code = RunMessageLoop(*app);
   return Cleanup(std::move(app), true, exit_code);
 }
 

@@ -1,5 +1,6 @@
 #include "core/main_window.h"
 
+#include "commands/keys.h"
 #include "core/instances.h"
 #include "core/main_window_close.h"
 #include "core/main_window_messages.h"
@@ -99,6 +100,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_MOUSEWHEEL: OnMouseWheel(*app, wp, lp); return 0;
     case WM_PASTE: return 0;
+    case WM_HOTKEY: OnHotkey(*app, wp); return 0;
     case WM_DROPFILES:
       OnDropFiles(*app, reinterpret_cast<HDROP>(wp), static_cast<int>(lp));
       return 0;

@@ -1,6 +1,7 @@
 #include "core/main_window_broadcasts.h"
 
 #include "commands/command_list.h"
+#include "commands/keys.h"
 #include "core/instances.h"
 #include "core/main_window_status.h"
 #include "core/portable/settings_broadcast.h"
@@ -36,7 +37,7 @@ void ApplyListRedo(AppContext& app, const ListRedo& redo, BroadcastWord word, ui
   if (redo.address_bar) Relayout(app);
   if (redo.status_bar) RefreshStatusIcons(app);
   if (redo.per_tab_filters) SetPerTabFilters(app, (new_value & kFlag5PerTabFilterBit) != 0);
-  if (redo.open_caption) SetOpenOtherWayCaption(app.instance, GetMenu(app.main_window), new_value);
+  if (redo.open_caption) RewriteMenuKeyTexts(app);  // 32880's caption follows the option
 }
 
 // Takes the new word into `field` and redoes what its difference asks for.

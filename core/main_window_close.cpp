@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "commands/keys.h"
 #include "core/drive_windows_file.h"
 #include "core/instances.h"
 #include "core/messages.h"
@@ -39,6 +40,7 @@ void RunCloseSequence(AppContext& app) {
   if (!(app.runtime & kRtClosing) && RunningJobCount(app) > 0 &&
       QuestionBox(app, IDS_TRANSFER_RUNNING_CLOSE) != kBoxYes)
     return;
+  RegisterHotkeys(app, false);
   if (app.runtime & kRtLeadInstance) OfferLead(app);
   CloseHelp(app);
   app.runtime |= kRtClosing;

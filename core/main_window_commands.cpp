@@ -6,6 +6,7 @@
 #include "commands/command_ids.h"
 #include "commands/favorites.h"
 #include "commands/key_dialog.h"
+#include "commands/keys.h"
 #include "commands/portable/command_table.h"
 #include "core/drive_dialog.h"
 #include "core/instances.h"
@@ -196,7 +197,10 @@ bool OnKeyOnlyCommand(AppContext& app, uint32_t id) {
     case CMD_KEY_UP_OPPOSITE: return GoUp(app, true);
     case CMD_KEY_DELETE_DIRECTLY: case CMD_KEY_DELETE_NO_CONFIRM:
     case CMD_KEY_DELETE_DIRECTLY_NO_CONFIRM: return RunDeleteCommand(app, id);
-    default: return HandleListCommand(app, id, false);  // the list's own keys
+    default: {  // the list's own keys, started from the current list or elsewhere
+      const TabView* view = CurrentView(app);
+      return HandleListCommand(app, id, view && StartedByKeyIn(app, view->list));
+    }
   }
 }
 

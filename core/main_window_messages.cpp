@@ -4,6 +4,7 @@
 
 #include "commands/command_ids.h"
 #include "commands/command_list.h"
+#include "commands/keys.h"
 #include "core/instances.h"
 #include "core/main_window.h"
 #include "core/main_window_children.h"
@@ -235,9 +236,10 @@ bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
     case UM_SET_LIST_STYLE: OnSetListStyle(app, lp); return true;
     case UM_SET_COLUMNS: OnSetColumns(app, lp); return true;
     case UM_SET_VIEW_MODE: OnSetViewMode(app, lp); return true;
-    case UM_RELOAD_KEYS:
+    case UM_RELOAD_KEYS: OnReloadKeys(app); return true;
+    case UM_LAST_KEY_COMMAND: *result = TakeLastKeyCommand(app); return true;
     case UM_RELOAD_ICONS:
-      return true;  // the key file and the archive icon files are not built yet
+      return true;  // the archive icon files are not built yet
   }
   return false;
 }

@@ -46,6 +46,9 @@ constexpr UINT UM_SET_TITLE_TO_FOLDER = WM_APP + 134;
 constexpr UINT UM_RESTORE_TITLE = WM_APP + 135;
 constexpr UINT UM_IS_DRAGGING = WM_APP + 136;
 constexpr UINT UM_SET_FLAG6 = WM_APP + 137;
+// Inside one instance, a read-only query: answers the command the last bound key (or bound typed
+// character) started and forgets it, 0 when none did since the last query.
+constexpr UINT UM_LAST_KEY_COMMAND = WM_APP + 140;
 
 // Other programs of the family look for these exact numbers.
 static_assert(UM_OPEN_FOLDER == 0x8000 + 100 && UM_GET_ROOT == 0x8000 + 101);

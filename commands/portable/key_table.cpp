@@ -435,6 +435,22 @@ std::string WithoutHeldKeyMnemonic(std::string_view caption, std::string_view ke
   return out;
 }
 
+bool IsTextFieldKey(uint16_t code) {
+  const uint16_t mods = code & kCodeModifiers;
+  const uint8_t key = KeyByte(code);
+  const bool editing = key == kVkBack || key == kVkDelete || key == kVkInsert ||
+                       key == kVkHome || key == kVkEnd || key == kVkLeft || key == kVkRight;
+  if (mods == 0 || mods == kCodeShift) {
+    return IsCharacterKey(code) || editing || key == kVkSpace || InRange(key, 0x60, 0x6F) ||
+           key == kVkUp || key == kVkDown || key == kVkPrior || key == kVkNext ||
+           (mods == 0 && key == F(4));
+  }
+  if (mods == kCodeCtrl || mods == (kCodeCtrl | kCodeShift))
+    return editing || key == 'A' || key == 'C' || key == 'V' || key == 'X' || key == 'Z';
+  if (mods == kCodeAlt) return key == kVkUp || key == kVkDown;
+  return false;
+}
+
 bool IsTabMenuCommand(uint32_t command) {
   switch (command) {
     case CMD_CTXTAB_CLOSE: case CMD_CTXTAB_CLOSE_OTHERS: case CMD_CTXTAB_CLOSE_CONTAINED:

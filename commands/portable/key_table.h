@@ -120,6 +120,11 @@ std::string WithoutHeldKeyMnemonic(std::string_view caption, std::string_view ke
                                    bool first_only, bool (*is_lead_byte)(unsigned char),
                                    bool* changed);
 
+// The keys an address or filter field keeps for itself: typing and editing its text (characters
+// with or without Shift, the editing keys, Ctrl with the clipboard letters and the editing keys)
+// and opening its drop-down list. Every other key goes to the bindings.
+bool IsTextFieldKey(uint16_t code);
+
 // Rules of the key assignment dialog.
 enum class BindingRefusal : uint8_t { kNone, kNeedsMouseButton, kHasMouseButton };  // 325, 326
 bool IsTabMenuCommand(uint32_t command);  // the commands that take mouse codes only

@@ -435,3 +435,28 @@ TEST(CheckBindingKind, TabMenuCommandsTakeMouseCodesOnly) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(IsTextFieldKey, TypingAndEditingStayInTheFieldOtherKeysGoToTheBindings) {
+  constexpr uint16_t kAlt = 0x100, kShift = 0x200, kCtrl = 0x400, kWin = 0x800;
+  struct Case { uint16_t code; bool field; };
+  const Case cases[] = {
+      {'A', true},           {kShift | 'D', true},   {'7', true},          {kShift | 186, true},
+      {32, true},            {8, true},              {46, true},           {kShift | 46, true},
+      {36, true},            {35, true},             {37, true},           {kShift | 39, true},
+      {38, true},            {40, true},             {0x73, true},         {kAlt | 40, true},
+      {0x61, true},          {107, true},            {kCtrl | 'V', true},  {kCtrl | 'C', true},
+      {kCtrl | 'X', true},   {kCtrl | 'A', true},    {kCtrl | 'Z', true},  {kCtrl | 8, true},
+      {kCtrl | kShift | 37, true}, {kCtrl | 45, true}, {kShift | 45, true},
+      {0x74, false},         {kShift | 0x73, false}, {kCtrl | 9, false},   {kAlt | 'F', false},
+      {kCtrl | 'W', false},  {kCtrl | 'T', false},   {kCtrl | kAlt | 'S', false},
+      {kWin | 'T', false},   {kCtrl | kShift | '1', false}, {13, false},   {9, false},
+      {27, false},           {kAlt | 37, false},     {kCtrl | 188, false}, {kShift | 0x79, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsTextFieldKey(c.code), c.field) << c.code;
+}
+
+}  // namespace
+}  // namespace qm
