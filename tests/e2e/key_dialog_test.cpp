@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
 #include "resources/resource_ids.h"
 #include "tests/default_bindings.h"
 
@@ -19,8 +20,7 @@ namespace {
 
 using namespace qmt;
 
-// The command the last bound key (or typed character) ran, as the main window answers it.
-constexpr UINT kLastKeyCommand = WM_APP + 140;
+using qm::UM_LAST_KEY_COMMAND;
 constexpr const char* kClassC = "QMClassWindowC";
 
 constexpr uint32_t kRefresh = 32783;  // "最新の情報に更新", F5 by default
@@ -146,12 +146,6 @@ bool PressInList(HWND main, std::initializer_list<WORD> keys) {
   return PressCombination(keys);
 }
 
-std::string MenuText(HWND main, uint32_t command) {
-  char text[256] = {};
-  GetMenuStringA(GetMenu(main), command, text, sizeof text, MF_BYCOMMAND);
-  return Utf8(text);
-}
-
 class KeyDialog : public ::testing::Test {
  protected:
   static constexpr const char* kCRoot = "C:\\qm_e2e_key_dialog";
@@ -159,8 +153,8 @@ class KeyDialog : public ::testing::Test {
 };
 
 // Ctrl+Shift+K added to "最新の情報に更新" is written to QM.qmk by 適用, reaches a second
-// drive window at once, shows in the menu and still runs after a restart; 標準に戻す and 適用
-// delete the file again.
+// drive window at once and still runs after a restart; 標準に戻す and 適用 delete the file
+// again. (Wine gives no process another one's menus, so the menu texts are not read here.)
 TEST_F(KeyDialog, ChangedBindingIsSavedSharedKeptAndUndoneByTheDefaults) {
   Sandbox box("key_dialog_binding");
   const std::string data = PrepareDriveWindow(box, "");
@@ -175,6 +169,9 @@ TEST_F(KeyDialog, ChangedBindingIsSavedSharedKeptAndUndoneByTheDefaults) {
   HWND other = WaitWindow(kClassC, "", kStartLimit);
   QM_STEP(box, other && WaitUntil([&] { return IsWindowVisible(other) != 0; }, kStartLimit),
           "drive C window");
+  SetForegroundWindow(other);
+  QM_STEP(box, PressInList(other, {VK_CONTROL, VK_SHIFT, 'K'}), "keys in the C window");
+  EXPECT_EQ(SendMessageA(other, UM_LAST_KEY_COMMAND, 0, 0), 0) << "not bound yet";
   SetForegroundWindow(main);
 
   HWND dialog = OpenKeySettings(box, main);
@@ -209,14 +206,12 @@ TEST_F(KeyDialog, ChangedBindingIsSavedSharedKeptAndUndoneByTheDefaults) {
   EXPECT_FALSE(IsWindowEnabled(apply)) << "applied";
   QM_STEP(box, ClickControl(GetDlgItem(dialog, IDOK)), "OK clicked");
   QM_STEP(box, WaitGone(dialog, kStepLimit), "dialog closes");
-  EXPECT_EQ(MenuText(main, kRefresh), "最新の情報に更新(&R)\tCtrl+Shift+K");
 
   // The other drive window reloaded the table: the key runs the command there.
   SetForegroundWindow(other);
-  SendMessageA(other, kLastKeyCommand, 0, 0);
+  SendMessageA(other, UM_LAST_KEY_COMMAND, 0, 0);
   QM_STEP(box, PressInList(other, {VK_CONTROL, VK_SHIFT, 'K'}), "keys in the C window");
-  EXPECT_EQ(SendMessageA(other, kLastKeyCommand, 0, 0), static_cast<LRESULT>(kRefresh));
-  EXPECT_EQ(MenuText(other, kRefresh), "最新の情報に更新(&R)\tCtrl+Shift+K");
+  EXPECT_EQ(SendMessageA(other, UM_LAST_KEY_COMMAND, 0, 0), static_cast<LRESULT>(kRefresh));
   CloseDriveWindow(box, other);
 
   // A new start reads the file.
@@ -225,7 +220,7 @@ TEST_F(KeyDialog, ChangedBindingIsSavedSharedKeptAndUndoneByTheDefaults) {
   QM_STEP(box, main != nullptr, "drive Z window again");
   SetForegroundWindow(main);
   QM_STEP(box, PressInList(main, {VK_CONTROL, VK_SHIFT, 'K'}), "keys after the restart");
-  EXPECT_EQ(SendMessageA(main, kLastKeyCommand, 0, 0), static_cast<LRESULT>(kRefresh));
+  EXPECT_EQ(SendMessageA(main, UM_LAST_KEY_COMMAND, 0, 0), static_cast<LRESULT>(kRefresh));
 
   dialog = OpenKeySettings(box, main);
   QM_STEP(box, dialog, "key settings open again");
@@ -239,7 +234,6 @@ TEST_F(KeyDialog, ChangedBindingIsSavedSharedKeptAndUndoneByTheDefaults) {
   QM_STEP(box, WaitUntil([&] { return !Exists(key_file); }, kStepLimit), "QM.qmk deleted");
   QM_STEP(box, ClickControl(GetDlgItem(dialog, IDCANCEL)), "キャンセル clicked");
   QM_STEP(box, WaitGone(dialog, kStepLimit), "dialog closes");
-  EXPECT_EQ(MenuText(main, kRefresh), "最新の情報に更新(&R)\tF5");
   CloseDriveWindow(box, main);
 }
 
