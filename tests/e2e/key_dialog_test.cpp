@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,175 @@ TEST_F(KeyDialog, MouseAndKeyboardCodesGoOnlyToTheirCommands) {
   QM_STEP(box, ClickControl(GetDlgItem(dialog, IDCANCEL)), "キャンセル clicked");
   QM_STEP(box, WaitGone(dialog, kStepLimit), "dialog closes");
   CloseDriveWindow(box, main);
+}
+
+bool DoubleClickRow(HWND list, int row) {
+  if (row < 0) return false;
+  SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE);
+  RECT r{};
+  if (!ListRowRect(list, row, &r)) return false;
+  POINT p{r.left + 20, (r.top + r.bottom) / 2};
+  ClientToScreen(list, &p);
+  const bool ok = MouseClick(p, false) && MouseClick(p, false);
+  Sleep(200);
+  return ok;
+}
+
+uint32_t IniWord(const std::string& ini, const char* key) {
+  return static_cast<uint32_t>(std::stoul("0" + IniValue(ini, "Config", key)));
+}
+
+bool Checked(HWND dialog, int id) {
+  return SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// Two drive windows, Z and C, over one settings folder.
+class KeyDialogTwoWindows : public KeyDialog {
+ protected:
+  void StartBoth(const char* name) {
+    box_ = std::make_unique<Sandbox>(name);
+    ini_ = PrepareDriveWindow(*box_, "") + "\\qm.ini";
+    dir_ = box_->MakeDir("shown");
+    MakeEmptyFile(dir_ + "\\a.txt");
+    RemoveTree(kCRoot);
+    CreateDirectoryA(kCRoot, nullptr);
+    z_ = StartShowing(*box_, Quoted(dir_));
+    box_->Start(Quoted(kCRoot));
+    c_ = WaitWindow(kClassC, "", kStartLimit);
+    if (c_) WaitUntil([&] { return IsWindowVisible(c_) != 0; }, kStartLimit);
+  }
+  std::unique_ptr<Sandbox> box_;
+  std::string ini_, dir_;
+  HWND z_ = nullptr, c_ = nullptr;
+};
+
+// The key help window: the live keys without the editing buttons; Enter and a double-click run
+// a row's command but never a deletion; Tab goes round its controls; M keeps it in front, which
+// OK saves and tells the other window, and Esc forgets.
+TEST_F(KeyDialogTwoWindows, KeyHelpRunsRowsAndKeepsItsTopmostChoice) {
+  StartBoth("key_dialog_help");
+  Sandbox& box = *box_;
+  QM_STEP(box, z_ && c_, "two drive windows");
+  SetForegroundWindow(z_);
+  PostCommand(z_, 32871);
+  HWND help = WaitDialog(Ansi("ショートカットキーヘルプ"), kStepLimit);
+  QM_STEP(box, help, "key help opens");
+  for (int id : {IDC_KEYS_ASSIGN, IDC_KEYS_CLEAR, IDC_KEYS_DEFAULTS, IDC_KEYS_LOAD, IDC_KEYS_SAVE,
+                 IDC_KEYS_APPLY, IDC_KEYS_SEARCH})
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(help, id))) << id;
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(help, IDC_KEYS_TOPMOST)));
+  EXPECT_FALSE(Checked(help, IDC_KEYS_TOPMOST));
+  HWND list = GetDlgItem(help, IDC_KEYS_LIST);
+  EXPECT_EQ(KeyColumn(list, RowOf(list, "最新の情報に更新")), "F5");
+
+  // Enter on "詳細", a double-click on "一覧": the main window's list follows.
+  QM_STEP(box, ClickRow(list, RowOf(list, "詳細")), "詳細 chosen");
+  QM_STEP(box, PressCombination({VK_RETURN}), "Enter");
+  EXPECT_TRUE(WaitUntil([&] { return ListViewMode(ShownList(z_)) == LVS_REPORT; }, kStepLimit))
+      << "Enter ran 詳細";
+  EXPECT_TRUE(IsWindow(help)) << "Enter runs the row, it does not close the window";
+  QM_STEP(box, DoubleClickRow(list, RowOf(list, "一覧")), "一覧 double-clicked");
+  EXPECT_TRUE(WaitUntil([&] { return ListViewMode(ShownList(z_)) == LVS_LIST; }, kStepLimit))
+      << "the double-click ran 一覧";
+  // "削除" with a file selected in the list: nothing is deleted and nothing asks.
+  QM_STEP(box, ListSelectRows(ShownList(z_), {0}), "a.txt selected");
+  QM_STEP(box, ClickRow(list, RowOf(list, "削除")), "削除 chosen");
+  QM_STEP(box, PressCombination({VK_RETURN}), "Enter on 削除");
+  Sleep(500);
+  EXPECT_TRUE(Exists(dir_ + "\\a.txt"));
+  EXPECT_EQ(DialogsOf(ProcessOf(z_)).size(), 1u) << DescribeDialogs(ProcessOf(z_));
+
+  // Tab goes list -> 常に前面に表示 -> OK -> キャンセル -> ヘルプ -> list.
+  const int order[] = {IDC_KEYS_TOPMOST, IDOK, IDCANCEL, IDC_KEYS_HELP, IDC_KEYS_LIST};
+  EXPECT_EQ(FocusOfThread(help), list);
+  for (int id : order) {
+    PressKey(VK_TAB);
+    EXPECT_EQ(FocusOfThread(help), GetDlgItem(help, id)) << "after Tab, " << id;
+  }
+  QM_STEP(box, PressKey('M'), "M");
+  EXPECT_TRUE(Checked(help, IDC_KEYS_TOPMOST));
+  EXPECT_TRUE(GetWindowLongA(help, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  QM_STEP(box, ClickControl(GetDlgItem(help, IDOK)), "OK clicked");
+  QM_STEP(box, WaitGone(help, kStepLimit), "key help closes");
+  EXPECT_EQ(IniWord(ini_, "Flag2") & 0x200, 0x200u);
+
+  // The other window was told: its key help opens in front.
+  SetForegroundWindow(c_);
+  PostCommand(c_, 32871);
+  help = WaitDialog(Ansi("ショートカットキーヘルプ"), kStepLimit);
+  QM_STEP(box, help && ProcessOf(help) == ProcessOf(c_), "key help of the C window");
+  EXPECT_TRUE(Checked(help, IDC_KEYS_TOPMOST));
+  EXPECT_TRUE(GetWindowLongA(help, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  // M then Esc: closed without keeping the change.
+  QM_STEP(box, ClickRow(GetDlgItem(help, IDC_KEYS_LIST), 1), "a row chosen");
+  QM_STEP(box, PressKey('M'), "M");
+  EXPECT_FALSE(Checked(help, IDC_KEYS_TOPMOST));
+  QM_STEP(box, PressKey(VK_ESCAPE), "Esc");
+  QM_STEP(box, WaitGone(help, kStepLimit), "Esc closes");
+  EXPECT_EQ(IniWord(ini_, "Flag2") & 0x200, 0x200u);
+  CloseDriveWindow(box, c_);
+  CloseDriveWindow(box, z_);
+}
+
+HWND OpenSearchSettings(Sandbox& box, HWND main, HWND* keys) {
+  *keys = OpenKeySettings(box, main);
+  if (!*keys) return nullptr;
+  ClickControl(GetDlgItem(*keys, IDC_KEYS_SEARCH));
+  return WaitDialog(Ansi("インクリメンタルサーチの設定"), kStepLimit);
+}
+
+// The incremental search settings: the strictness box only with a lock condition; OK stores
+// the choice in Flag and Flag4, and the other window opens with it.
+TEST_F(KeyDialogTwoWindows, SearchSettingsAreSavedAndShared) {
+  StartBoth("key_dialog_search");
+  Sandbox& box = *box_;
+  QM_STEP(box, z_ && c_, "two drive windows");
+  SetForegroundWindow(z_);
+  HWND keys = nullptr;
+  HWND search = OpenSearchSettings(box, z_, &keys);
+  QM_STEP(box, search, "search settings open");
+  EXPECT_TRUE(Checked(search, IDC_SEARCH_AUTOMATIC));
+  HWND strict = GetDlgItem(search, IDC_SEARCH_STRICT);
+  EXPECT_FALSE(IsWindowEnabled(strict));
+  QM_STEP(box, ClickControl(GetDlgItem(search, IDC_SEARCH_CAPS_ON)), "Caps Lock chosen");
+  EXPECT_TRUE(IsWindowEnabled(strict));
+  QM_STEP(box, ClickControl(strict), "strict ticked");
+  QM_STEP(box, ClickControl(GetDlgItem(search, IDC_SEARCH_ALWAYS)), "always chosen");
+  EXPECT_FALSE(IsWindowEnabled(strict));
+  QM_STEP(box, ClickControl(GetDlgItem(search, IDC_SEARCH_NUM_OFF)), "Num Lock OFF chosen");
+  EXPECT_TRUE(IsWindowEnabled(strict));
+  QM_STEP(box, ClickControl(GetDlgItem(search, IDOK)), "OK");
+  QM_STEP(box, WaitGone(search, kStepLimit), "search settings close");
+  EXPECT_EQ(IniWord(ini_, "Flag4") & 0x86, 0x86u);
+  EXPECT_EQ(IniWord(ini_, "Flag") & 0xC0000000u, 0u) << "the automatic mode";
+  QM_STEP(box, ClickControl(GetDlgItem(keys, IDCANCEL)), "key settings closed");
+  QM_STEP(box, WaitGone(keys, kStepLimit), "key settings gone");
+
+  SetForegroundWindow(c_);
+  search = OpenSearchSettings(box, c_, &keys);
+  QM_STEP(box, search && ProcessOf(search) == ProcessOf(c_), "search settings of the C window");
+  EXPECT_TRUE(Checked(search, IDC_SEARCH_NUM_OFF));
+  EXPECT_TRUE(Checked(search, IDC_SEARCH_STRICT));
+  QM_STEP(box, ClickControl(GetDlgItem(search, IDC_SEARCH_WITH_SHIFT)), "with Shift chosen");
+  QM_STEP(box, ClickControl(GetDlgItem(search, IDOK)), "OK");
+  QM_STEP(box, WaitGone(search, kStepLimit), "search settings close");
+  EXPECT_EQ(IniWord(ini_, "Flag4") & 0x86, 0u) << "no lock condition, no strictness";
+  EXPECT_EQ(IniWord(ini_, "Flag") & 0xC0000000u, 0x80000000u) << "only with Shift";
+  QM_STEP(box, ClickControl(GetDlgItem(keys, IDCANCEL)), "key settings closed");
+  QM_STEP(box, WaitGone(keys, kStepLimit), "key settings gone");
+
+  // And back in the Z window.
+  SetForegroundWindow(z_);
+  search = OpenSearchSettings(box, z_, &keys);
+  QM_STEP(box, search && ProcessOf(search) == ProcessOf(z_), "search settings of Z again");
+  EXPECT_TRUE(Checked(search, IDC_SEARCH_WITH_SHIFT));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(search, IDC_SEARCH_STRICT)));
+  QM_STEP(box, ClickControl(GetDlgItem(search, IDCANCEL)), "キャンセル");
+  QM_STEP(box, WaitGone(search, kStepLimit), "search settings close");
+  QM_STEP(box, ClickControl(GetDlgItem(keys, IDCANCEL)), "key settings closed");
+  QM_STEP(box, WaitGone(keys, kStepLimit), "key settings gone");
+  CloseDriveWindow(box, c_);
+  CloseDriveWindow(box, z_);
 }
 
 }  // namespace
