@@ -476,4 +476,89 @@ TEST_F(KeyDialogTwoWindows, SearchSettingsAreSavedAndShared) {
   CloseDriveWindow(box, z_);
 }
 
+// The common file dialog the key dialog opens: a dialog of the same process that is not it.
+HWND WaitFileDialog(HWND keys) {
+  HWND found = nullptr;
+  WaitUntil([&] {
+    for (HWND d : DialogsOf(ProcessOf(keys)))
+      if (d != keys) found = d;
+    return found != nullptr;
+  }, kStepLimit);
+  return found;
+}
+
+// Types a name into the file dialog's name box, which has the focus, and confirms it.
+bool ChooseFile(HWND keys, HWND button, const std::wstring& name) {
+  if (!ClickControl(button)) return false;
+  HWND chooser = WaitFileDialog(keys);
+  if (!chooser) return false;
+  Sleep(300);
+  TypeText(name);
+  PressKey(VK_RETURN);
+  return WaitGone(chooser, kStepLimit);
+}
+
+std::string KeyFileOf(const std::vector<std::pair<uint32_t, uint16_t>>& records) {
+  std::string bytes = "QMKY";
+  auto put = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  put(static_cast<uint32_t>(records.size()), 4);
+  for (const auto& r : records) {
+    put(r.first, 4);
+    put(r.second, 2);
+  }
+  return bytes;
+}
+
+// Other key files: one is read into the dialog, saved again under a name without extension
+// (it gets ".qmk"), and a file that is no key file is refused with a message while the dialog
+// keeps what it had. Nothing of it reaches QM.qmk without 適用.
+TEST_F(KeyDialog, OtherKeyFilesAreLoadedSavedAndRefused) {
+  Sandbox box("key_dialog_files");
+  const std::string data = PrepareDriveWindow(box, "");
+  auto mine = DefaultRecords();
+  mine.push_back({kRefresh, kCtrlShiftK});
+  box.WriteFile(data + "\\mine.qmk", KeyFileOf(mine));
+  box.WriteFile(data + "\\bad.qmk", "QMKX not a key file");
+  const std::string dir = box.MakeDir("shown");
+  HWND main = StartShowing(box, Quoted(dir));
+  QM_STEP(box, main != nullptr, "window");
+  SetForegroundWindow(main);
+  HWND keys = OpenKeySettings(box, main);
+  QM_STEP(box, keys, "key settings open");
+  HWND list = GetDlgItem(keys, IDC_KEYS_LIST);
+  const int row = RowOf(list, "最新の情報に更新");
+
+  QM_STEP(box, ChooseFile(keys, GetDlgItem(keys, IDC_KEYS_LOAD), L"mine.qmk"), "mine.qmk read");
+  EXPECT_EQ(KeyColumn(list, row), "F5,Ctrl+Shift+K");
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(keys, IDC_KEYS_APPLY)));
+
+  QM_STEP(box, ChooseFile(keys, GetDlgItem(keys, IDC_KEYS_SAVE), L"copy"), "copy saved");
+  const KeyFileBytes copy = ReadKeyFileBytes(data + "\\copy.qmk");
+  EXPECT_TRUE(copy.valid);
+  EXPECT_EQ(copy.records, mine);
+
+  QM_STEP(box, ClickControl(GetDlgItem(keys, IDC_KEYS_LOAD)), "読み込み clicked");
+  HWND chooser = WaitFileDialog(keys);
+  QM_STEP(box, chooser, "file dialog");
+  Sleep(300);
+  TypeText(L"bad.qmk");
+  PressKey(VK_RETURN);
+  HWND info = WaitDialog(Ansi("情報"), kStepLimit);
+  QM_STEP(box, info, "the refusal");
+  std::string texts;
+  for (const auto& t : DialogTexts(info)) texts += Utf8(t);
+  EXPECT_NE(texts.find("bad.qmk"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("キー設定ファイルではありません"), std::string::npos) << texts;
+  QM_STEP(box, PressButton(info, "OK"), "refusal closed");
+  QM_STEP(box, WaitGone(info, kStepLimit), "refusal gone");
+  EXPECT_EQ(KeyColumn(list, row), "F5,Ctrl+Shift+K") << "the dialog keeps its table";
+
+  QM_STEP(box, ClickControl(GetDlgItem(keys, IDCANCEL)), "キャンセル clicked");
+  QM_STEP(box, WaitGone(keys, kStepLimit), "key settings close");
+  EXPECT_FALSE(Exists(data + "\\QM.qmk"));
+  CloseDriveWindow(box, main);
+}
+
 }  // namespace
