@@ -118,16 +118,17 @@ std::string KeyColumn(HWND list, int row) {
              ? Utf8(rows[row][1]) : "<none>";
 }
 
-bool ClickRow(HWND list, int row) {
+// Clicks a row once (it must then be the only selected one) or twice in a row.
+bool ClickRow(HWND list, int row, bool twice = false) {
   if (row < 0) return false;
   SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE);
   RECT r{};
   if (!ListRowRect(list, row, &r)) return false;
   POINT p{r.left + 20, (r.top + r.bottom) / 2};
   ClientToScreen(list, &p);
-  const bool ok = MouseClick(p, false);
-  Sleep(150);
-  return ok && ListSelectedRows(list) == std::vector<int>{row};
+  const bool ok = MouseClick(p, false) && (!twice || MouseClick(p, false));
+  Sleep(200);
+  return ok && (twice || ListSelectedRows(list) == std::vector<int>{row});
 }
 
 HWND OpenKeySettings(Sandbox& box, HWND main) {
@@ -135,6 +136,14 @@ HWND OpenKeySettings(Sandbox& box, HWND main) {
   HWND dialog = WaitDialog(Ansi("ショートカットキー設定"), kStepLimit);
   if (!dialog) box.KeepScreenshot(CurrentTestName() + "_no_dialog");
   return dialog;
+}
+
+// Starts the program on a folder of the sandbox and opens the key settings in it.
+HWND StartWithKeySettings(Sandbox& box, HWND* main) {
+  *main = StartShowing(box, Quoted(box.MakeDir("shown")));
+  if (!*main) return nullptr;
+  SetForegroundWindow(*main);
+  return OpenKeySettings(box, *main);
 }
 
 // Clicks the list's empty area (the keyboard goes to it) and presses the keys there.
@@ -243,11 +252,8 @@ TEST_F(KeyDialog, ChangedBindingIsSavedSharedKeptAndUndoneByTheDefaults) {
 TEST_F(KeyDialog, MouseAndKeyboardCodesGoOnlyToTheirCommands) {
   Sandbox box("key_dialog_refusals");
   PrepareDriveWindow(box, "");
-  const std::string dir = box.MakeDir("shown");
-  HWND main = StartShowing(box, Quoted(dir));
-  QM_STEP(box, main != nullptr, "window");
-  SetForegroundWindow(main);
-  HWND dialog = OpenKeySettings(box, main);
+  HWND main = nullptr;
+  HWND dialog = StartWithKeySettings(box, &main);
   QM_STEP(box, dialog, "key settings open");
   HWND list = GetDlgItem(dialog, IDC_KEYS_LIST);
   struct Case {
@@ -307,18 +313,6 @@ TEST_F(KeyDialog, MouseAndKeyboardCodesGoOnlyToTheirCommands) {
   CloseDriveWindow(box, main);
 }
 
-bool DoubleClickRow(HWND list, int row) {
-  if (row < 0) return false;
-  SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE);
-  RECT r{};
-  if (!ListRowRect(list, row, &r)) return false;
-  POINT p{r.left + 20, (r.top + r.bottom) / 2};
-  ClientToScreen(list, &p);
-  const bool ok = MouseClick(p, false) && MouseClick(p, false);
-  Sleep(200);
-  return ok;
-}
-
 uint32_t IniWord(const std::string& ini, const char* key) {
   return static_cast<uint32_t>(std::stoul("0" + IniValue(ini, "Config", key)));
 }
@@ -372,7 +366,7 @@ TEST_F(KeyDialogTwoWindows, KeyHelpRunsRowsAndKeepsItsTopmostChoice) {
   EXPECT_TRUE(WaitUntil([&] { return ListViewMode(ShownList(z_)) == LVS_REPORT; }, kStepLimit))
       << "Enter ran 詳細";
   EXPECT_TRUE(IsWindow(help)) << "Enter runs the row, it does not close the window";
-  QM_STEP(box, DoubleClickRow(list, RowOf(list, "一覧")), "一覧 double-clicked");
+  QM_STEP(box, ClickRow(list, RowOf(list, "一覧"), true), "一覧 double-clicked");
   EXPECT_TRUE(WaitUntil([&] { return ListViewMode(ShownList(z_)) == LVS_LIST; }, kStepLimit))
       << "the double-click ran 一覧";
   // "削除" with a file selected in the list: nothing is deleted and nothing asks.
@@ -422,6 +416,14 @@ HWND OpenSearchSettings(Sandbox& box, HWND main, HWND* keys) {
   return WaitDialog(Ansi("インクリメンタルサーチの設定"), kStepLimit);
 }
 
+// Closes the search settings with `button`, then the key settings with キャンセル.
+void CloseSearchAndKeys(Sandbox& box, HWND search, int button, HWND keys) {
+  QM_STEP(box, ClickControl(GetDlgItem(search, button)), "search settings button " << button);
+  QM_STEP(box, WaitGone(search, kStepLimit), "search settings close");
+  QM_STEP(box, ClickControl(GetDlgItem(keys, IDCANCEL)), "key settings closed");
+  QM_STEP(box, WaitGone(keys, kStepLimit), "key settings gone");
+}
+
 // The incremental search settings: the strictness box only with a lock condition; OK stores
 // the choice in Flag and Flag4, and the other window opens with it.
 TEST_F(KeyDialogTwoWindows, SearchSettingsAreSavedAndShared) {
@@ -442,12 +444,10 @@ TEST_F(KeyDialogTwoWindows, SearchSettingsAreSavedAndShared) {
   EXPECT_FALSE(IsWindowEnabled(strict));
   QM_STEP(box, ClickControl(GetDlgItem(search, IDC_SEARCH_NUM_OFF)), "Num Lock OFF chosen");
   EXPECT_TRUE(IsWindowEnabled(strict));
-  QM_STEP(box, ClickControl(GetDlgItem(search, IDOK)), "OK");
-  QM_STEP(box, WaitGone(search, kStepLimit), "search settings close");
+  CloseSearchAndKeys(box, search, IDOK, keys);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(IniWord(ini_, "Flag4") & 0x86, 0x86u);
   EXPECT_EQ(IniWord(ini_, "Flag") & 0xC0000000u, 0u) << "the automatic mode";
-  QM_STEP(box, ClickControl(GetDlgItem(keys, IDCANCEL)), "key settings closed");
-  QM_STEP(box, WaitGone(keys, kStepLimit), "key settings gone");
 
   SetForegroundWindow(c_);
   search = OpenSearchSettings(box, c_, &keys);
@@ -455,12 +455,10 @@ TEST_F(KeyDialogTwoWindows, SearchSettingsAreSavedAndShared) {
   EXPECT_TRUE(Checked(search, IDC_SEARCH_NUM_OFF));
   EXPECT_TRUE(Checked(search, IDC_SEARCH_STRICT));
   QM_STEP(box, ClickControl(GetDlgItem(search, IDC_SEARCH_WITH_SHIFT)), "with Shift chosen");
-  QM_STEP(box, ClickControl(GetDlgItem(search, IDOK)), "OK");
-  QM_STEP(box, WaitGone(search, kStepLimit), "search settings close");
+  CloseSearchAndKeys(box, search, IDOK, keys);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(IniWord(ini_, "Flag4") & 0x86, 0u) << "no lock condition, no strictness";
   EXPECT_EQ(IniWord(ini_, "Flag") & 0xC0000000u, 0x80000000u) << "only with Shift";
-  QM_STEP(box, ClickControl(GetDlgItem(keys, IDCANCEL)), "key settings closed");
-  QM_STEP(box, WaitGone(keys, kStepLimit), "key settings gone");
 
   // And back in the Z window.
   SetForegroundWindow(z_);
@@ -468,10 +466,8 @@ TEST_F(KeyDialogTwoWindows, SearchSettingsAreSavedAndShared) {
   QM_STEP(box, search && ProcessOf(search) == ProcessOf(z_), "search settings of Z again");
   EXPECT_TRUE(Checked(search, IDC_SEARCH_WITH_SHIFT));
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(search, IDC_SEARCH_STRICT)));
-  QM_STEP(box, ClickControl(GetDlgItem(search, IDCANCEL)), "キャンセル");
-  QM_STEP(box, WaitGone(search, kStepLimit), "search settings close");
-  QM_STEP(box, ClickControl(GetDlgItem(keys, IDCANCEL)), "key settings closed");
-  QM_STEP(box, WaitGone(keys, kStepLimit), "key settings gone");
+  CloseSearchAndKeys(box, search, IDCANCEL, keys);
+  if (HasFatalFailure()) return;
   CloseDriveWindow(box, c_);
   CloseDriveWindow(box, z_);
 }
@@ -521,11 +517,8 @@ TEST_F(KeyDialog, OtherKeyFilesAreLoadedSavedAndRefused) {
   mine.push_back({kRefresh, kCtrlShiftK});
   box.WriteFile(data + "\\mine.qmk", KeyFileOf(mine));
   box.WriteFile(data + "\\bad.qmk", "QMKX not a key file");
-  const std::string dir = box.MakeDir("shown");
-  HWND main = StartShowing(box, Quoted(dir));
-  QM_STEP(box, main != nullptr, "window");
-  SetForegroundWindow(main);
-  HWND keys = OpenKeySettings(box, main);
+  HWND main = nullptr;
+  HWND keys = StartWithKeySettings(box, &main);
   QM_STEP(box, keys, "key settings open");
   HWND list = GetDlgItem(keys, IDC_KEYS_LIST);
   const int row = RowOf(list, "最新の情報に更新");
