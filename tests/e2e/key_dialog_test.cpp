@@ -92,7 +92,17 @@ POINT CentreOf(HWND w) {
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
+// The window another start brings up may lie over the dialog: it comes to the front first.
+void BringForward(HWND control) {
+  HWND top = GetAncestor(control, GA_ROOT);
+  if (top && GetForegroundWindow() != top) {
+    SetForegroundWindow(top);
+    Sleep(100);
+  }
+}
+
 bool ClickControl(HWND w, bool right = false) {
+  if (w) BringForward(w);
   const bool ok = w && MouseClick(CentreOf(w), right);
   Sleep(150);
   return ok;
@@ -104,19 +114,23 @@ std::string TextOf(HWND w) {
   return text;
 }
 
+// Reading the whole list costs a few hundred milliseconds, so a test reads it once where it
+// looks at several rows.
+using Rows = std::vector<std::vector<std::string>>;
+
 // The row of the key list whose command column is `caption` (as listed, with its blank).
-int RowOf(HWND list, const std::string& caption) {
-  const auto rows = ListViewRows(list);
+int RowOf(const Rows& rows, const std::string& caption) {
   for (size_t i = 0; i < rows.size(); ++i)
     if (!rows[i].empty() && rows[i][0] == Ansi(" " + caption)) return static_cast<int>(i);
   return -1;
 }
+int RowOf(HWND list, const std::string& caption) { return RowOf(ListViewRows(list), caption); }
 
-std::string KeyColumn(HWND list, int row) {
-  const auto rows = ListViewRows(list);
+std::string KeyColumn(const Rows& rows, int row) {
   return row >= 0 && row < static_cast<int>(rows.size()) && rows[row].size() > 1
              ? Utf8(rows[row][1]) : "<none>";
 }
+std::string KeyColumn(HWND list, int row) { return KeyColumn(ListViewRows(list), row); }
 
 // Clicks a row once (it must then be the only selected one) or twice in a row.
 bool ClickRow(HWND list, int row, bool twice = false) {
@@ -126,6 +140,7 @@ bool ClickRow(HWND list, int row, bool twice = false) {
   if (!ListRowRect(list, row, &r)) return false;
   POINT p{r.left + 20, (r.top + r.bottom) / 2};
   ClientToScreen(list, &p);
+  BringForward(list);
   const bool ok = MouseClick(p, false) && (!twice || MouseClick(p, false));
   Sleep(200);
   return ok && (twice || ListSelectedRows(list) == std::vector<int>{row});
@@ -248,8 +263,9 @@ TEST_F(KeyDialog, ChangedBindingIsSavedSharedKeptAndUndoneByTheDefaults) {
 }
 
 // The key box takes mouse buttons as keys; a mouse code for a keyboard command and a key for a
-// tab menu command are refused with their message and change nothing.
-TEST_F(KeyDialog, MouseAndKeyboardCodesGoOnlyToTheirCommands) {
+// tab menu command are refused with their message and change nothing. A key of another command
+// is taken after a question, and every row that showed it follows.
+TEST_F(KeyDialog, KeyAssignmentRefusesAsksAndRefreshesTheRows) {
   Sandbox box("key_dialog_refusals");
   PrepareDriveWindow(box, "");
   HWND main = nullptr;
@@ -308,8 +324,46 @@ TEST_F(KeyDialog, MouseAndKeyboardCodesGoOnlyToTheirCommands) {
     EXPECT_EQ(KeyColumn(list, row), c.keys);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_KEYS_APPLY)));
   }
+
+  // Keys another row shows: the plain ↑ is the fallback of "カーソルを上に移動", and Tab of the
+  // focus switch is also what "ウィンドウ切り替え" shows. Both go to "次のタブに移動".
+  Rows rows = ListViewRows(list);
+  const int up = RowOf(rows, "カーソルを上に移動");
+  const int focus = RowOf(rows, "フォーカス・ウィンドウの切り替え");
+  const int window_switch = RowOf(rows, "ウィンドウ切り替え");
+  const int next_tab = RowOf(rows, "次のタブに移動");
+  EXPECT_EQ(KeyColumn(rows, up), "↑");
+  EXPECT_EQ(KeyColumn(rows, focus), "Tab");
+  EXPECT_EQ(KeyColumn(rows, window_switch), "Tab");
+  QM_STEP(box, ClickRow(list, next_tab), "次のタブに移動 chosen");
+  QM_STEP(box, ClickControl(GetDlgItem(dialog, IDC_KEYS_ASSIGN)), "設定・追加 clicked");
+  HWND assign = WaitDialog(Ansi("キーの割り当て"), kStepLimit);
+  QM_STEP(box, assign, "キーの割り当て opens");
+  HWND key_box = GetDlgItem(assign, IDC_ASSIGN_BOX);
+  QM_STEP(box, ClickControl(key_box) && PressCombination({VK_UP}), "↑ pressed");
+  QM_STEP(box, ClickControl(GetDlgItem(assign, IDC_ASSIGN_ADD)), "追加 clicked");
+  EXPECT_EQ(KeyColumn(list, up), "") << "the plain ↑ runs another command now";
+  QM_STEP(box, ClickControl(key_box) && PressCombination({VK_TAB}), "Tab pressed");
+  EXPECT_EQ(TextOf(key_box), "Tab");
+  QM_STEP(box, ClickControl(GetDlgItem(assign, IDC_ASSIGN_ADD)), "追加 clicked");
+  HWND question = WaitDialog(Ansi("確認"), kStepLimit);
+  QM_STEP(box, question, "the question before taking Tab");
+  std::string texts;
+  for (const auto& t : DialogTexts(question)) texts += Utf8(t);
+  EXPECT_NE(texts.find("Tabは現在 [フォーカス・ウィンドウの切り替え] に割り当てられています。"),
+            std::string::npos) << texts;
+  QM_STEP(box, ClickControl(GetDlgItem(question, IDYES)), "はい");
+  QM_STEP(box, WaitGone(question, kStepLimit), "question gone");
+  rows = ListViewRows(list);
+  EXPECT_EQ(KeyColumn(rows, focus), "");
+  EXPECT_EQ(KeyColumn(rows, window_switch), "") << "its fallback went with the key";
+  QM_STEP(box, ClickControl(GetDlgItem(assign, IDOK)), "閉じる clicked");
+  QM_STEP(box, WaitGone(assign, kStepLimit), "キーの割り当て closes");
+  EXPECT_EQ(KeyColumn(list, next_tab), "Ctrl+Tab,↑,Tab");
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_KEYS_APPLY)));
   QM_STEP(box, ClickControl(GetDlgItem(dialog, IDCANCEL)), "キャンセル clicked");
   QM_STEP(box, WaitGone(dialog, kStepLimit), "dialog closes");
+  EXPECT_FALSE(Exists(box.program_dir() + "\\QM_Data\\QM.qmk")) << "cancelled";
   CloseDriveWindow(box, main);
 }
 
