@@ -1,6 +1,8 @@
 #include "commands/keys.h"
 
-#include <memory>
+#include <commctrl.h>
+
+#include <algorithm>
 
 #include "commands/command_ids.h"
 #include "commands/command_list.h"
@@ -8,6 +10,7 @@
 #include "core/instances.h"
 #include "core/main_window_commands.h"
 #include "core/messages.h"
+#include "tabs/tab_menu.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/system_code_page.h"
 #include "resources/resource_ids.h"
@@ -261,6 +264,24 @@ bool TakeKeyMessage(AppContext& app, MSG& msg) {
     default:
       return false;
   }
+}
+
+bool OnTabRowMouse(AppContext& app, uint8_t mouse_key) {
+  HWND row = app.tabs.tab_row;
+  const uint16_t code = KeyCodeNow(mouse_key);
+  const uint32_t command = LookUpKey(app.keys.live, code);
+  if (!row || !command || (app.runtime & kRtClosing)) return false;
+  TCHITTESTINFO hit{};
+  GetCursorPos(&hit.pt);
+  const POINT screen = hit.pt;
+  ScreenToClient(row, &hit.pt);
+  app.keys.last_code = code;
+  app.keys.last_command = command;
+  app.tabs.context_tab = TabCtrl_HitTest(row, &hit);
+  if (command == CMD_KEY_TAB_MENU) ShowTabMenu(app, screen);  // on the empty row: no menu
+  else ExecuteCommand(app, command);
+  app.tabs.context_tab = -1;
+  return true;
 }
 
 bool StartedByKeyIn(const AppContext& app, HWND window) {

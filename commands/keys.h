@@ -40,6 +40,10 @@ void OnReloadKeys(AppContext& app);
 void OnHotkey(AppContext& app, WPARAM id);
 // UM_LAST_KEY_COMMAND: the command the last bound key started, then forgotten.
 LRESULT TakeLastKeyCommand(AppContext& app);
+// A mouse press on the tab row (kKeyDoubleClick, kKeyRightClick or kKeyWheelClick): the binding
+// of that code with the modifiers held runs for the tab under the pointer (40323 shows that tab's
+// menu). True when a binding ran.
+bool OnTabRowMouse(AppContext& app, uint8_t mouse_key);
 // True while the command running now was started by a key pressed in `window`.
 bool StartedByKeyIn(const AppContext& app, HWND window);
 

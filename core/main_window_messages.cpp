@@ -140,13 +140,7 @@ LRESULT OnMainNotify(AppContext& app, const NMHDR& header) {
   if (header.hwndFrom == app.tabs.tab_row) {
     if (header.code == TCN_SELCHANGE) ActivateSelected(app);
     if (header.code == NM_RCLICK) {
-      TCHITTESTINFO hit{};
-      GetCursorPos(&hit.pt);
-      ScreenToClient(app.tabs.tab_row, &hit.pt);
-      app.tabs.context_tab = TabCtrl_HitTest(app.tabs.tab_row, &hit);
-      POINT screen = hit.pt;
-      ClientToScreen(app.tabs.tab_row, &screen);
-      ShowTabMenu(app, screen);
+      OnTabRowMouse(app, kKeyRightClick);  // by default the tab menu of the tab clicked
       return TRUE;  // the row's own handling of the click is done
     }
   }

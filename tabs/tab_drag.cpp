@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "commands/keys.h"
 #include "core/app_context.h"
 #include "resources/resource_ids.h"
 #include "tabs/portable/tab_drag.h"
@@ -90,6 +91,12 @@ LRESULT CALLBACK TabRowProc(HWND row, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
       return r;
     }
     case WM_MOUSEMOVE: OnDragMove(app, PointOf(lp)); break;
+    case WM_LBUTTONDBLCLK:
+      if (OnTabRowMouse(app, kKeyDoubleClick)) return 0;
+      break;
+    case WM_MBUTTONDOWN:
+      if (OnTabRowMouse(app, kKeyWheelClick)) return 0;
+      break;
     case WM_SETCURSOR:
       if (app.tabs.dragging) { ShowDragCursor(app); return TRUE; }
       break;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qmtest {
 
@@ -75,6 +77,21 @@ inline uint16_t KeyCodeOfText(std::string_view text) {
     if (n >= 1 && n <= 24) return static_cast<uint16_t>(mods | (0x70 + n - 1));
   }
   return 0;
+}
+
+// Key file bytes put together by hand: the magic, the count, then (command, key) records, all
+// little-endian.
+using KeyRecords = std::vector<std::pair<uint32_t, uint16_t>>;
+inline std::string KeyFileBytes(std::string_view magic, uint32_t count,
+                                const KeyRecords& records) {
+  std::string out(magic);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(count >> (8 * i)));
+  for (const auto& [command, key] : records) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(command >> (8 * i)));
+    out.push_back(static_cast<char>(key & 0xFF));
+    out.push_back(static_cast<char>(key >> 8));
+  }
+  return out;
 }
 
 }  // namespace qmtest

@@ -389,6 +389,26 @@ bool PressKey(WORD vk) {
   return ok;
 }
 
+bool PressKeyCode(unsigned code) {
+  std::vector<WORD> held;
+  if (code & 0x800) held.push_back(VK_LWIN);
+  if (code & 0x400) held.push_back(VK_CONTROL);
+  if (code & 0x200) held.push_back(VK_SHIFT);
+  if (code & 0x100) held.push_back(VK_MENU);
+  const WORD vk = static_cast<WORD>(code & 0xFF);
+  std::vector<INPUT> keys;
+  for (WORD m : held) keys.push_back(KeyInput(m, static_cast<WORD>(MapVirtualKeyA(m, 0)), 0));
+  const WORD scan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
+  keys.push_back(KeyInput(vk, scan, 0));
+  keys.push_back(KeyInput(vk, scan, KEYEVENTF_KEYUP));
+  for (auto it = held.rbegin(); it != held.rend(); ++it)
+    keys.push_back(KeyInput(*it, static_cast<WORD>(MapVirtualKeyA(*it, 0)), KEYEVENTF_KEYUP));
+  const bool ok = SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof keys[0]) ==
+                  keys.size();
+  Sleep(60);
+  return ok;
+}
+
 HWND FocusOfThread(HWND hwnd) {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;

@@ -79,6 +79,10 @@ bool MouseDrag(POINT from, POINT to);
 // (KEYEVENTF_UNICODE, as an input method hands them over), and one key pressed and released.
 bool TypeText(const std::wstring& text);
 bool PressKey(WORD vk);
+// A key combination pressed and released: `code` holds the virtual key in bits 0-7 and the keys
+// held around it, 0x100 Alt, 0x200 Shift, 0x400 Ctrl, 0x800 the left Windows key (pressed in the
+// order Win, Ctrl, Shift, Alt and released the other way round).
+bool PressKeyCode(unsigned code);
 // The window that has the keyboard focus in the thread owning `hwnd`.
 HWND FocusOfThread(HWND hwnd);
 // True when the window's thread answers a message within `timeout_ms`.

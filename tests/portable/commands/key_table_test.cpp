@@ -18,17 +18,8 @@ constexpr uint16_t kAlt = 0x100, kShift = 0x200, kCtrl = 0x400, kWin = 0x800;
 constexpr uint8_t kEnter = 13, kDel = 46, kUp = 38, kDown = 40, kLeft = 37, kRight = 39;
 constexpr uint8_t kPgUp = 33, kPgDn = 34, kEnd = 35, kHome = 36, kF2 = 0x71, kF12 = 0x7B;
 
-// Key file bytes put together by hand: the head, then (command, key) records.
-std::string FileBytes(const char* magic, uint32_t count,
-                      std::initializer_list<std::pair<uint32_t, uint16_t>> records) {
-  std::string out(magic, 4);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(count >> (8 * i)));
-  for (const auto& [command, key] : records) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(command >> (8 * i)));
-    out.push_back(static_cast<char>(key & 0xFF));
-    out.push_back(static_cast<char>(key >> 8));
-  }
-  return out;
+std::string FileBytes(const char* magic, uint32_t count, const qmtest::KeyRecords& records) {
+  return qmtest::KeyFileBytes(std::string_view(magic, 4), count, records);
 }
 
 TEST(DefaultKeyTable, HoldsTheDocumentedBindingsInTheirOrder) {
