@@ -274,20 +274,23 @@ TEST_F(KeyDialog, KeyAssignmentRefusesAsksAndRefreshesTheRows) {
   HWND list = GetDlgItem(dialog, IDC_KEYS_LIST);
   struct Case {
     const char* row;       // the command's caption in the list
-    bool right_click;      // else Enter is pressed
+    enum { kEnter, kRightClick, kDoubleClick } input;
     const char* captured;  // the key box's text
     const char* title;     // the refusal
     const char* detail;
     const char* keys;      // the row's keys afterwards
   };
   const Case cases[] = {
-      {"削除", true, "右クリック", "エラー:326：104", "マウスボタンが含まれています。", "Del"},
+      {"削除", Case::kRightClick, "右クリック", "エラー:326：104", "マウスボタンが含まれています。",
+       "Del"},
+      {"削除", Case::kDoubleClick, "ダブルクリック", "エラー:326：104",
+       "マウスボタンが含まれています。", "Del"},
       // The tab menu's "閉じる" is the third row of that caption, after the File and Tab menus'.
-      {"閉じる#3", false, "Enter", "エラー:325：104", "マウスボタンが含まれていません。",
+      {"閉じる#3", Case::kEnter, "Enter", "エラー:325：104", "マウスボタンが含まれていません。",
        "ダブルクリック"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.row);
+    SCOPED_TRACE(std::string(c.row) + " " + c.captured);
     std::string caption = c.row;
     int row = -1;
     if (caption.size() > 2 && caption.substr(caption.size() - 2) == "#3") {
@@ -306,8 +309,17 @@ TEST_F(KeyDialog, KeyAssignmentRefusesAsksAndRefreshesTheRows) {
     QM_STEP(box, assign, "キーの割り当て opens");
     HWND key_box = GetDlgItem(assign, IDC_ASSIGN_BOX);
     QM_STEP(box, ClickControl(key_box), "key box clicked");
-    if (c.right_click) QM_STEP(box, ClickControl(key_box, true), "right click in the box");
-    else QM_STEP(box, PressCombination({VK_RETURN}), "Enter pressed");
+    switch (c.input) {
+      case Case::kEnter: QM_STEP(box, PressCombination({VK_RETURN}), "Enter pressed"); break;
+      case Case::kRightClick:
+        QM_STEP(box, ClickControl(key_box, true), "right click in the box");
+        break;
+      case Case::kDoubleClick:
+        QM_STEP(box, MouseClick(CentreOf(key_box), false) && MouseClick(CentreOf(key_box), false),
+                "double-click in the box");
+        Sleep(150);
+        break;
+    }
     EXPECT_EQ(Utf8(TextOf(key_box)), c.captured);
     QM_STEP(box, ClickControl(GetDlgItem(assign, IDC_ASSIGN_ADD)), "追加 clicked");
     HWND error = WaitDialog(Ansi(c.title), kStepLimit);
