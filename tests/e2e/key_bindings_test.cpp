@@ -92,6 +92,14 @@ std::string KeyFile(const qmtest::KeyRecords& records) {
   return qmtest::KeyFileBytes("QMKY", static_cast<uint32_t>(records.size()), records);
 }
 
+int ShownMenus() {
+  int n = 0;
+  for (HWND w = FindWindowExA(nullptr, nullptr, "#32768", nullptr); w;
+       w = FindWindowExA(nullptr, w, "#32768", nullptr))
+    n += IsWindowVisible(w) != 0;
+  return n;
+}
+
 bool IsMouseCode(uint16_t code) {
   const unsigned key = code & 0xFF;
   return key == 1 || key == 2 || key == 4;
@@ -99,10 +107,29 @@ bool IsMouseCode(uint16_t code) {
 
 TEST(KeyBindings, EveryDefaultBindingReachesItsCommand) {
   Sandbox box("keys_defaults");
-  const std::string folder = box.MakeDir("empty");
-  Started s = StartIn(box, folder);
-  QM_STEP(box, s.main && s.list, "the program shows its list");
+  PrepareDriveWindow(box, "");
+  HWND main = StartShowing(box, Quoted(box.MakeDir("empty")) + " " + Quoted(box.MakeDir("second")));
+  QM_STEP(box, main, "the program shows its window");
+  Started s{main, nullptr};
+  HWND row = TabRowOf(main);
+  QM_STEP(box, WaitUntil([&] { return TabItemCount(row) == 2; }, kStepLimit), "two tabs");
+  WaitUntil([&] { return (s.list = ShownList(s.main)) != nullptr; }, kStepLimit);
   const DWORD pid = ProcessOf(s.main);
+
+  // The two mouse bindings of the tab row: a right click shows the tab menu, a double click
+  // closes the tab clicked.
+  LastKeyCommand(s.main);
+  POINT tab{};
+  QM_STEP(box, TabItemCentre(row, 0, &tab) && MouseClick(tab, true), "right click on a tab");
+  EXPECT_EQ(AwaitKeyCommand(s.main), 40323u) << "right click";
+  EXPECT_TRUE(WaitUntil([] { return ShownMenus() > 0; }, kStepLimit)) << "the tab menu shows";
+  PressKey(VK_ESCAPE);
+  QM_STEP(box, WaitUntil([] { return ShownMenus() == 0; }, kStepLimit), "the menu closes");
+  QM_STEP(box, TabItemCentre(row, 1, &tab) && MouseClick(tab, false) && MouseClick(tab, false),
+          "double click on a tab");
+  EXPECT_EQ(AwaitKeyCommand(s.main), 32831u) << "double click";
+  EXPECT_TRUE(WaitUntil([&] { return TabItemCount(row) == 1; }, kStepLimit)) << "the tab closed";
+  s.list = ShownList(s.main);
 
   // Keys that end the program, or close its only tab, go last; the hotkeys are the system's.
   const std::set<unsigned> last = {32784, 32830, 105};
@@ -176,13 +203,6 @@ std::string DefaultsWith(const qmtest::KeyRecords& own) {
   return KeyFile(all);
 }
 
-int ShownMenus() {
-  int n = 0;
-  for (HWND w = FindWindowExA(nullptr, nullptr, "#32768", nullptr); w;
-       w = FindWindowExA(nullptr, w, "#32768", nullptr))
-    n += IsWindowVisible(w) != 0;
-  return n;
-}
 
 constexpr uint16_t kAltF = 0x100 | 'F', kAltE = 0x100 | 'E', kAlt1 = 0x100 | '1';
 constexpr unsigned kCmdViewList = 32774, kCmdSortByName = 32809;
