@@ -570,6 +570,11 @@ INT_PTR CALLBACK KeyListProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
         case IDCANCEL: CloseKeyList(*k, false); return TRUE;
       }
       break;
+    case WM_ACTIVATE:
+      // Another window may have changed the live table meanwhile (its reload reaches the
+      // bindings, not this list).
+      if (k && k->help && LOWORD(wp) != WA_INACTIVE) RefreshAllRows(*k);
+      break;
     case WM_CLOSE:
       if (k) CloseKeyList(*k, false);
       return TRUE;

@@ -400,7 +400,9 @@ class KeyDialogTwoWindows : public KeyDialog {
     z_ = StartShowing(*box_, Quoted(dir_));
     box_->Start(Quoted(kCRoot));
     c_ = WaitWindow(kClassC, "", kStartLimit);
-    if (c_) WaitUntil([&] { return IsWindowVisible(c_) != 0; }, kStartLimit);
+    // Until its list is there the C window may still come to the front over a dialog of Z.
+    if (c_) WaitUntil([&] { return IsWindowVisible(c_) != 0 && TabLists(c_).size() == 1; },
+                      kStartLimit);
   }
   std::unique_ptr<Sandbox> box_;
   std::string ini_, dir_;
@@ -478,8 +480,17 @@ TEST_F(KeyDialogTwoWindows, KeyHelpRunsRowsAndKeepsItsTopmostChoice) {
 HWND OpenSearchSettings(Sandbox& box, HWND main, HWND* keys) {
   *keys = OpenKeySettings(box, main);
   if (!*keys) return nullptr;
-  ClickControl(GetDlgItem(*keys, IDC_KEYS_SEARCH));
-  return WaitDialog(Ansi("インクリメンタルサーチの設定"), kStepLimit);
+  // Now and then the first click on the new dialog goes astray while the other drive's window
+  // still settles (Wine without a window manager): the button is clicked again while nothing
+  // shows, and the run says so.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    ClickControl(GetDlgItem(*keys, IDC_KEYS_SEARCH));
+    if (HWND search = WaitDialog(Ansi("インクリメンタルサーチの設定"), 2000)) {
+      if (attempt > 0) fprintf(stderr, "search settings opened at click %d\n", attempt + 1);
+      return search;
+    }
+  }
+  return nullptr;
 }
 
 // Closes the search settings with `button`, then the key settings with キャンセル.
