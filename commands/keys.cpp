@@ -241,6 +241,9 @@ bool TakeKeyMessage(AppContext& app, MSG& msg) {
   switch (msg.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
+      // A fresh press of Alt starts over: a release missed while a dialog had the keyboard
+      // must not cost the next one.
+      if (msg.wParam == VK_MENU && !(msg.lParam & (1 << 30))) app.keys.swallow_alt_up = false;
       const KeyWindow kind = KindOf(app, msg.hwnd);
       // Keys the program sends itself (lParam 0) go to their control untouched.
       if (kind == KeyWindow::kNone || msg.lParam == 0) return false;

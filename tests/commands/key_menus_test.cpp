@@ -17,6 +17,13 @@ namespace qm {
 namespace {
 
 std::string Utf8(const std::string& ansi) { return qmtest::AnsiToUtf8(ansi); }
+std::string Ansi(const char* utf8) {
+  wchar_t wide[256] = {};
+  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 256);
+  char ansi[512] = {};
+  WideCharToMultiByte(CP_ACP, 0, wide, -1, ansi, sizeof ansi, nullptr, nullptr);
+  return ansi;
+}
 
 std::string TextOf(HMENU menu, UINT item, UINT by) {
   char text[256] = {};
@@ -144,6 +151,43 @@ TEST_F(KeyMenus, ADamagedKeyFileIsNotTakenAndStaysAsItWas) {
   ReadFile(f, back, sizeof back, &n, nullptr);
   CloseHandle(f);
   EXPECT_EQ(std::string(back, n), bytes);
+}
+
+// The key that opened a menu is still down: the items it would choose lose their "&".
+TEST_F(KeyMenus, TheHeldKeyDoesNotChooseAnItemOfTheMenuItOpened) {
+  struct Menu {
+    HMENU menu = CreatePopupMenu();
+    ~Menu() { DestroyMenu(menu); }
+  } m;
+  for (const char* caption : {"フォルダ(&F)", "ファイル(&N)", "&New shortcut(&S)", "ノート(&n)"})
+    AppendMenuA(m.menu, MF_STRING, 100, Ansi(caption).c_str());
+  AppendMenuA(m.menu, MF_SEPARATOR, 0, nullptr);
+  auto texts = [&] {
+    std::string all;
+    for (int i = 0; i < 4; ++i) all += TextOf(m.menu, i, MF_BYPOSITION) + "|";
+    return all;
+  };
+  BYTE state[256] = {};
+  app_->keys.last_code = 0x400 | 'N';
+
+  // Not held: nothing changes.
+  SetKeyboardState(state);
+  SavedMenuCaption saved;
+  RemoveHeldKeyMnemonic(*app_, m.menu, true, &saved);
+  EXPECT_EQ(texts(), "フォルダ(&F)|ファイル(&N)|&New shortcut(&S)|ノート(&n)|");
+
+  state['N'] = 0x80;
+  SetKeyboardState(state);
+  // The lasting menu: only the first item, and it comes back.
+  RemoveHeldKeyMnemonic(*app_, m.menu, true, &saved);
+  EXPECT_EQ(texts(), "フォルダ(&F)|ファイル(N)|&New shortcut(&S)|ノート(&n)|");
+  RestoreHeldKeyMnemonic(saved);
+  EXPECT_EQ(texts(), "フォルダ(&F)|ファイル(&N)|&New shortcut(&S)|ノート(&n)|");
+  // A menu for one showing: every item, letter case aside.
+  RemoveHeldKeyMnemonic(*app_, m.menu, false, nullptr);
+  EXPECT_EQ(texts(), "フォルダ(&F)|ファイル(N)|New shortcut(&S)|ノート(n)|");
+  state['N'] = 0;
+  SetKeyboardState(state);
 }
 
 }  // namespace
