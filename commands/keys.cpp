@@ -84,6 +84,14 @@ bool ReadFileBytes(const std::string& path, std::string* bytes) {
   return true;
 }
 
+// The Windows 9x family has no replacing move: there the old file goes just before.
+bool ReplaceWith(const std::string& from, const std::string& to) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return false;
+  DeleteFileA(to.c_str());
+  return MoveFileA(from.c_str(), to.c_str()) != FALSE;
+}
+
 // Written beside the file first and then put in its place, so that a failed write leaves the
 // file as it was instead of a piece of a table.
 bool WriteKeyFileAt(const std::string& path, const KeyTable& table) {
@@ -96,7 +104,7 @@ bool WriteKeyFileAt(const std::string& path, const KeyTable& table) {
   const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                             nullptr) && written == bytes.size();
   CloseHandle(file);
-  if (!ok || !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  if (!ok || !ReplaceWith(temporary, path)) {
     DeleteFileA(temporary.c_str());
     return false;
   }

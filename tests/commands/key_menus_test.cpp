@@ -105,6 +105,8 @@ TEST_F(KeyMenus, AChangedTableIsSavedReadBackAndTheDefaultsDeleteTheFile) {
   EXPECT_EQ(Item(32797), "削除(&D)\tCtrl+D");
   const std::string path = KeyFilePath(*app_);
   ASSERT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << "QM.qmk written";
+  EXPECT_EQ(GetFileAttributesA((path + ".new").c_str()), INVALID_FILE_ATTRIBUTES)
+      << "nothing is left beside it";
 
   const KeyTable changed = app_->keys.live;
   app_->keys.live.clear();
