@@ -605,9 +605,10 @@ TEST_F(KeyDialog, OtherKeyFilesAreLoadedSavedAndRefused) {
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(keys, IDC_KEYS_APPLY)));
 
   QM_STEP(box, ChooseFile(keys, GetDlgItem(keys, IDC_KEYS_SAVE), L"copy"), "copy saved");
-  const KeyFileBytes copy = ReadKeyFileBytes(data + "\\copy.qmk");
-  EXPECT_TRUE(copy.valid);
-  EXPECT_EQ(copy.records, mine);
+  // The file is written once the chooser has gone.
+  QM_STEP(box, WaitUntil([&] { return ReadKeyFileBytes(data + "\\copy.qmk").valid; },
+                         kStepLimit), "copy.qmk written");
+  EXPECT_EQ(ReadKeyFileBytes(data + "\\copy.qmk").records, mine);
 
   QM_STEP(box, ClickControl(GetDlgItem(keys, IDC_KEYS_LOAD)), "読み込み clicked");
   HWND chooser = WaitFileDialog(keys);
