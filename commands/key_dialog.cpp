@@ -328,14 +328,12 @@ void AssignKeys(KeyList& k) {
 
 // ---- Other key files ----
 
-std::string SettingsFolderOf(const AppContext& app) { return app.settings.settings_folder; }
-
 // Asks for a file name; empty when the user cancelled.
 std::string ChooseKeyFile(KeyList& k, bool save) {
   const std::string filter = FileDialogFilter(LoadText(IDS_KEYS_FILE_FILTER));
   char path[MAX_PATH] = {};
   lstrcpynA(path, save ? "new.qmk" : "QM.qmk", sizeof path);
-  const std::string folder = SettingsFolderOf(*k.app);
+  const std::string& folder = k.app->settings.settings_folder;
   OPENFILENAMEA ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = k.dialog;
