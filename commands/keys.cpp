@@ -1,5 +1,7 @@
 #include "commands/keys.h"
 
+#include "commands/key_dialog.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -56,12 +58,17 @@ void LoadKeyNames(AppContext& app) {
   app.keys.names_loaded = true;
 }
 
+}  // namespace
+
 // The whole file, or only as much of it as its head promises: a count is never trusted to size
 // a read by itself.
-bool ReadFileBytes(const std::string& path, std::string* bytes) {
+bool ReadKeyFileBytes(const std::string& path, std::string* bytes, DWORD* error) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) {
+    if (error) *error = GetLastError();
+    return false;
+  }
   const DWORD size = GetFileSize(file, nullptr);
   bytes->clear();
   char head[8] = {};
@@ -84,6 +91,8 @@ bool ReadFileBytes(const std::string& path, std::string* bytes) {
   return true;
 }
 
+namespace {
+
 // The Windows 9x family has no replacing move: there the old file goes just before.
 bool ReplaceWith(const std::string& from, const std::string& to) {
   if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
@@ -92,31 +101,46 @@ bool ReplaceWith(const std::string& from, const std::string& to) {
   return MoveFileA(from.c_str(), to.c_str()) != FALSE;
 }
 
+}  // namespace
+
 // Written beside the file first and then put in its place, so that a failed write leaves the
 // file as it was instead of a piece of a table.
-bool WriteKeyFileAt(const std::string& path, const KeyTable& table) {
+bool WriteKeyFileAt(const std::string& path, const KeyTable& table, DWORD* error) {
   const std::string bytes = WriteKeyFile(table);
   const std::string temporary = path + ".new";
   HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                            nullptr) && written == bytes.size();
-  CloseHandle(file);
-  if (!ok || !ReplaceWith(temporary, path)) {
-    DeleteFileA(temporary.c_str());
+  if (file == INVALID_HANDLE_VALUE) {
+    if (error) *error = GetLastError();
     return false;
   }
-  return true;
+  DWORD written = 0;
+  bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                      nullptr) && written == bytes.size();
+  DWORD failure = ok ? 0 : (GetLastError() ? GetLastError() : ERROR_DISK_FULL);
+  if (!CloseHandle(file) && ok) {
+    ok = false;
+    failure = GetLastError();
+  }
+  if (ok && !ReplaceWith(temporary, path)) {
+    ok = false;
+    failure = GetLastError();
+  }
+  if (!ok) {
+    DeleteFileA(temporary.c_str());
+    if (error) *error = failure;
+  }
+  return ok;
 }
+
+namespace {
 
 // Reads the key file into the live table: the defaults when it is missing, and when it is not
 // a whole key file (that one is reported once and left untouched).
 void ReadLiveTable(AppContext& app, bool report) {
   const std::string path = KeyFilePath(app);
   std::string bytes;
-  if (!ReadFileBytes(path, &bytes)) {
+  if (!ReadKeyFileBytes(path, &bytes, nullptr)) {
     app.keys.live = DefaultKeyTable();
     return;
   }
@@ -384,6 +408,7 @@ void OnReloadKeys(AppContext& app) {
   ReadLiveTable(app, false);
   if (app.runtime & kRtLeadInstance) RegisterHotkeys(app, true);
   RewriteMenuKeyTexts(app);
+  RefreshKeyHelp(app);
 }
 
 void ApplyEditedKeys(AppContext& app) {
@@ -393,7 +418,7 @@ void ApplyEditedKeys(AppContext& app) {
   // A table equal to the defaults needs no file; a write that fails keeps the table for this
   // run and says nothing, as the file was never the only copy.
   if (app.keys.live == DefaultKeyTable()) DeleteFileA(path.c_str());
-  else WriteKeyFileAt(path, app.keys.live);
+  else WriteKeyFileAt(path, app.keys.live, nullptr);
   app.keys.edit = app.keys.live;
   RegisterHotkeys(app, true);
   ForEachInstance(app, app.main_window, UM_RELOAD_KEYS, 0, 0, kModeBroadcast);

@@ -26,6 +26,10 @@ void ApplyEditedKeys(AppContext& app);
 void RewriteMenuKeyTexts(AppContext& app);
 // Registers (or unregisters) the hotkeys of "restore all".
 void RegisterHotkeys(AppContext& app, bool register_them);
+// A key file's bytes (no more than its head promises), and a key file written beside the old
+// one and then put in its place; `error` (may be null) gets the system's error code.
+bool ReadKeyFileBytes(const std::string& path, std::string* bytes, DWORD* error);
+bool WriteKeyFileAt(const std::string& path, const KeyTable& table, DWORD* error);
 // The path of "QM.qmk" in the settings folder.
 std::string KeyFilePath(const AppContext& app);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/favorites.h"
+#include "commands/key_dialog.h"
 #include "commands/keys.h"
 #include "core/app_context.h"
 #include "core/drive_windows_file.h"
@@ -51,6 +52,7 @@ int RunMessageLoop(AppContext& app) {
   while ((got = GetMessageA(&msg, nullptr, 0, 0)) != 0) {
     if (got == -1) return 0;
     if (TakeKeyMessage(app, msg)) continue;
+    if (KeyHelpTakesMessage(&msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

@@ -5,6 +5,7 @@
 
 #include "commands/command_ids.h"
 #include "commands/favorites.h"
+#include "commands/key_dialog.h"
 #include "commands/keys.h"
 #include "commands/portable/command_table.h"
 #include "core/drive_dialog.h"
@@ -40,7 +41,8 @@ constexpr int kLocTemplatesFolder = 101;
 bool OnHelpCommand(AppContext& app, uint32_t id) {
   switch (id) {
     case CMD_HELP: ShowHelp(app, kHelpTopicContents); return true;
-    default: return false;  // the about box and the key help come with their dialogs
+    case CMD_KEY_HELP: ShowKeyHelp(app); return true;
+    default: return false;  // the about box comes with its dialog
   }
 }
 
@@ -175,6 +177,7 @@ bool OnTabCommand(AppContext& app, uint32_t id, int pos) {
 bool OnToolsCommand(AppContext& app, uint32_t id) {
   switch (id) {
     case CMD_NETWORK_CONNECT: ConnectNetworkDrive(app); return true;
+    case CMD_KEY_SETTINGS: ShowKeySettings(app); return true;
     case CMD_NETWORK_DISCONNECT: DisconnectNetworkDrive(app); return true;
     case CMD_RECYCLE_OPEN: case CMD_RECYCLE_EMPTY: case CMD_RECYCLE_EMPTY_ALL:
     case CMD_TRASH_RESTORE: case CMD_TRASH_RESTORE_ALL: return RunDeleteCommand(app, id);

@@ -1,5 +1,7 @@
 #include "tabs/panes_window.h"
 
+#include <algorithm>
+
 #include <commctrl.h>
 
 #include <string>
@@ -193,7 +195,9 @@ void Shade(AppContext& app) {
     // The system enlarges a height of 0 to the least the window can have: title and menu.
     SetWindowPos(w, nullptr, 0, 0, width, 0, SWP_NOMOVE | SWP_NOZORDER);
     GetWindowRect(w, &r);
-    t.shade_height = r.bottom - r.top;
+    // Without a frame of the system's the least height can be nothing at all; it still has to
+    // read as rolled up, or the next press would roll up again instead of down.
+    t.shade_height = std::max(1, static_cast<int>(r.bottom - r.top));
   } else if (!RolledUp(app)) {
     SetWindowPos(w, nullptr, 0, 0, width, t.shade_height, SWP_NOMOVE | SWP_NOZORDER);
   } else {

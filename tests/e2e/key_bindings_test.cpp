@@ -185,11 +185,13 @@ TEST(KeyBindings, EveryDefaultBindingReachesItsCommand) {
     // A window the command opens may come a moment after the command started.
     Sleep(300);
     CloseOpenedWindows(s.main, before);
-    // The shade rolls the window up: the same key lets it down again.
-    if (b.command == 40221) {
+    // Maximising and the shade are toggles: the same key puts the window back, so that the
+    // next key meets the window as it was (a shade pressed on a maximised window restores it
+    // instead of rolling it up).
+    if (b.command == 40220 || b.command == 40221) {
       FocusList(s.main);
       PressKeyCode(code);
-      EXPECT_EQ(AwaitKeyCommand(s.main), 40221u) << b.keys << " again";
+      EXPECT_EQ(AwaitKeyCommand(s.main), b.command) << b.keys << " again";
     }
   }
 }
