@@ -112,7 +112,6 @@ int Start(HINSTANCE instance, const char* command_line, int show) {
     return Cleanup(std::move(app), true, 0);
   }
   AddInstanceMenuItems(*app);
-  PrepareFavoriteFolders(*app);
   AfterWindowExists(*app);
   RewriteMenuKeyTexts(*app);
   SetFocus(app->main_window);
