@@ -7,6 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/viewer_state.h"
+#include "fileops/attributes_state.h"
+#include "fileops/export_state.h"
+#include "fileops/new_items_state.h"
+#include "fileops/rename_state.h"
+#include "folderview/list_input_state.h"
+#include "shell/open_state.h"
+#include "shell/tools_state.h"
 #include "commands/favorites_state.h"
 #include "commands/key_state.h"
 #include "commands/menu_state.h"
@@ -51,6 +59,8 @@ enum RuntimeFlag : uint32_t {
   kRtShellCommandRunning = 1u << 20,
   // The item context menu routine runs (with or without its menu shown).
   kRtSelectionOperation = 1u << 21,
+  // The association choice menu of an opened file is up (no label edit may start meanwhile).
+  kRtAssociationMenuOpen = 1u << 22,
 };
 
 struct AppContext {
@@ -105,6 +115,19 @@ struct AppContext {
   KeyState keys;
   MenuState menus;
   FavoritesState favorite_menus;
+
+  // shell/: opening items and the outside tools.
+  OpenState open;
+  ToolsState tools;
+  // folderview/: the lists' keys, mouse, wheel and label editing.
+  ListInputState list_input;
+  // core/: the viewer mode, its watched programs and the tray icon.
+  ViewerState viewer;
+  // fileops/: renaming, new items and shortcuts, dates and attributes, the file list export.
+  RenameState rename;
+  NewItemsState new_items;
+  AttributesState attributes;
+  ExportState list_export;
 
   // How timer 500 is set at the start (tests give one that fails), and the exit code of a
   // start whose main window could not be made.

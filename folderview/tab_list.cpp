@@ -4,6 +4,7 @@
 
 #include "core/app_context.h"
 #include "fileops/drag_source.h"
+#include "fileops/rename.h"
 #include "folderview/list_text.h"
 #include "folderview/portable/listing_rules.h"
 #include "folderview/system_code_page.h"
@@ -249,6 +250,14 @@ bool OnTabListNotify(AppContext& app, NMHDR* header, LRESULT* result) {
     case LVN_BEGINDRAG:
     case LVN_BEGINRDRAG:
       StartItemDrag(app, *view, header->code == LVN_BEGINRDRAG);
+      return true;
+    case LVN_BEGINLABELEDITA:
+    case LVN_BEGINLABELEDITW:
+      *result = OnBeginLabelEdit(app, *view, reinterpret_cast<NMLVDISPINFOA*>(header));
+      return true;
+    case LVN_ENDLABELEDITA:
+    case LVN_ENDLABELEDITW:
+      *result = OnEndLabelEdit(app, *view, reinterpret_cast<NMLVDISPINFOA*>(header));
       return true;
     case LVN_ODFINDITEMA:
       *result = OnListFindItem(*view, reinterpret_cast<NMLVFINDITEMA*>(header));

@@ -1,0 +1,8 @@
+#pragma once
+// State of the date and attribute changes.
+
+namespace qm {
+
+struct AttributesState {};
+
+}  // namespace qm

@@ -1,0 +1,40 @@
+#pragma once
+// Opening items: the open commands on the selection, files run with the program's own
+// association or the shell's, the execution protection that every start through the shell
+// passes, and programs started with files dropped on them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+struct AppContext;
+
+// The open commands on the current tab's selection: 32821, 32880, 40222, 40265 (folders in a
+// tab, files as the run preference says), 32822 and 32823 (the shell verbs), 32824, 32799 and
+// 32896 (properties). False when the command did nothing.
+bool OpenSelection(AppContext& app, uint32_t command);
+
+// The one gate to the shell for running things: the execution protection first (a refusal
+// returns 5 and starts nothing), then ShellExecuteExA. `verb` may be null. Returns the shell's
+// result, above 32 on success; a failure is reported when `report` is set.
+uintptr_t ShellRun(AppContext& app, const char* verb, const std::string& file,
+                   const std::string& parameters, const std::string& folder, int show, bool wait,
+                   bool report);
+
+// Starts a program (or opens a document) in its own folder, through ShellRun.
+uintptr_t RunProgram(AppContext& app, const std::string& program, const std::string& parameters,
+                     bool wait);
+
+// The execution protection's judgement of a path about to be run; shows its refusal itself.
+bool CheckExecution(AppContext& app, const std::string& path);
+
+// Files dropped on a program row: `right_drag` when they came with the right button (the way
+// they are passed is then chosen from a menu).
+void RunWithDroppedFiles(AppContext& app, const std::string& program,
+                         const std::vector<std::string>& files, bool right_drag);
+
+// The shell's search in a folder, or in the nearest parent that accepts it.
+void FindInFolder(AppContext& app, const std::string& folder);
+
+}  // namespace qm
