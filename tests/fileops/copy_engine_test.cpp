@@ -248,6 +248,21 @@ TEST_F(Engine, CopiesATreeFoldersAheadOfTheirContents) {
   EXPECT_EQ(CompareFileTime(&s.ftLastWriteTime, &d.ftLastWriteTime), 0);
 }
 
+TEST_F(Engine, ANewFolderTakesTheSourceFoldersWriteTimeAsEachOfItsTimes) {
+  CreateDirectoryA((src_ + "\\old").c_str(), nullptr);
+  SetWriteTime(src_ + "\\old", 0);
+  Request(qm::kJobCopy, {src_ + "\\old"}, {dst_ + "\\old"});
+  DialogAnswerer none({{"(no dialog)", {}, nullptr}});
+  RunJob();
+  EXPECT_TRUE(none.seen.empty());
+  WIN32_FILE_ATTRIBUTE_DATA s, d;
+  ASSERT_TRUE(GetFileAttributesExA((src_ + "\\old").c_str(), GetFileExInfoStandard, &s));
+  ASSERT_TRUE(GetFileAttributesExA((dst_ + "\\old").c_str(), GetFileExInfoStandard, &d));
+  EXPECT_EQ(CompareFileTime(&s.ftLastWriteTime, &d.ftLastWriteTime), 0);
+  EXPECT_EQ(CompareFileTime(&s.ftLastWriteTime, &d.ftCreationTime), 0);
+  EXPECT_EQ(CompareFileTime(&s.ftLastWriteTime, &d.ftLastAccessTime), 0);
+}
+
 TEST_F(Engine, AFolderOverASameNamedFileStopsTheJob) {
   CreateDirectoryA((src_ + "\\x").c_str(), nullptr);
   Write(src_ + "\\x\\in.txt", "in");
