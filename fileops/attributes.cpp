@@ -27,11 +27,6 @@ namespace {
 constexpr unsigned kHelpTopicDates = 39;
 constexpr unsigned kHelpTopicAttributes = 55;
 
-bool IsFolder(const std::string& path) {
-  const DWORD a = GetFileAttributesA(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // The selected items of the active tab in list order, or the active folder itself; nothing in
 // an archive, and nothing for a drive root without a selection.
 bool GatherTargets(AppContext& app, std::vector<std::string>* paths) {
@@ -41,7 +36,7 @@ bool GatherTargets(AppContext& app, std::vector<std::string>* paths) {
   for (const std::string& name : SelectedNames(*view)) paths->push_back(JoinPath(folder, name));
   if (!paths->empty()) return true;
   std::string root = folder;
-  if (IsDriveRoot(SystemCodePage(), root, IsFolder)) return false;
+  if (IsDriveRoot(SystemCodePage(), root, FolderExists)) return false;
   paths->push_back(folder);
   return true;
 }
@@ -216,7 +211,7 @@ void ApplyAttributes(AttributeDialog& d, HWND dialog) {
   change.below = below;
   change.attributes = value;
   for (const std::string& path : d.paths) {
-    if (below && IsFolder(path)) {
+    if (below && FolderExists(path)) {
       std::string failed;
       DWORD error = ERROR_SUCCESS;
       if (!SetAttributesBelow(path, value, &failed, &error)) ReportAttributes(d.app, failed, error);

@@ -60,9 +60,6 @@ bool SetPathTime(AppContext& app, HWND owner, const std::string& path, const FIL
   return ok;
 }
 
-}  // namespace qm
-
-namespace qm {
 namespace {
 
 constexpr int kLastFileTimeYear = 30827;
@@ -71,10 +68,7 @@ uint64_t Value(const FILETIME& t) {
   return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
 }
 
-}  // namespace
-
-bool LocalDateToUtc(const DateFields& d, FILETIME* utc) {
-  if (d.year < 1601 || d.year > kLastFileTimeYear) return false;
+bool FileTimeOf(const DateFields& d, FILETIME* t) {
   SYSTEMTIME st{};
   st.wYear = static_cast<WORD>(d.year);
   st.wMonth = static_cast<WORD>(d.month);
@@ -82,23 +76,20 @@ bool LocalDateToUtc(const DateFields& d, FILETIME* utc) {
   st.wHour = static_cast<WORD>(d.hour);
   st.wMinute = static_cast<WORD>(d.minute);
   st.wSecond = static_cast<WORD>(d.second);
-  FILETIME local;
-  if (!SystemTimeToFileTime(&st, &local) || !LocalFileTimeToFileTime(&local, utc)) return false;
+  return SystemTimeToFileTime(&st, t) != FALSE;
+}
+
+}  // namespace
+
+bool LocalDateToUtc(const DateFields& d, FILETIME* utc) {
+  if (d.year < 1601 || d.year > kLastFileTimeYear) return false;
+  FILETIME local, last;
+  if (!FileTimeOf(d, &local) || !LocalFileTimeToFileTime(&local, utc)) return false;
+  if (!FileTimeOf(DateFields{kLastFileTimeYear, 12, 31, 23, 59, 59}, &last)) return false;
   // The zone's offset can carry the time past either end; the conversion then wraps.
-  SYSTEMTIME last{};
-  last.wYear = kLastFileTimeYear;
-  last.wMonth = 12;
-  last.wDay = 31;
-  last.wHour = 23;
-  last.wMinute = 59;
-  last.wSecond = 59;
-  FILETIME end;
-  if (!SystemTimeToFileTime(&last, &end)) return false;
-  const uint64_t v = Value(*utc);
-  const uint64_t l = Value(local);
-  const uint64_t day = 864000000000ull;
-  if (v > Value(end)) return false;
-  return v + day >= l && v <= l + day;
+  constexpr uint64_t kDay = 864000000000ull;
+  const uint64_t v = Value(*utc), l = Value(local);
+  return v <= Value(last) && v + kDay >= l && v <= l + kDay;
 }
 
 bool UtcToLocalDate(const FILETIME& utc, DateFields* d) {

@@ -31,10 +31,6 @@ struct TimeFailure {
 bool SetPathTime(AppContext& app, HWND owner, const std::string& path, const FILETIME& utc,
                  uint32_t switches, TimeFailure* failure = nullptr);
 
-}  // namespace qm
-
-namespace qm {
-
 // The local date and time of the fields as a UTC file time. False for a date no file time can
 // hold: past the year 30827, or before the first moment of 1601 once the local zone's offset
 // is taken off.

@@ -23,19 +23,6 @@ constexpr int kYear = 9601, kMonth = 9602, kDay = 9603, kHour = 9604, kMinute = 
 constexpr int kArchiveBox = 9621, kReadOnlyBox = 9622, kHiddenBox = 9623, kSystemBox = 9624,
               kBelowBox = 9625;
 
-// Gives the keyboard to the list as a click of the user's would (on the empty area, below the
-// rows, which clears the selection: select afterwards).
-void FocusList(HWND main) {
-  HWND list = ShownList(main);
-  if (!list) return;
-  SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  SetForegroundWindow(main);
-  RECT r{};
-  GetWindowRect(list, &r);
-  MouseClick({r.right - 24, r.bottom - 24}, false);
-  WaitUntil([&] { return FocusOfThread(main) == list; }, 2000);
-}
-
 Names Sorted(Names n) {
   std::sort(n.begin(), n.end());
   return n;
@@ -52,6 +39,20 @@ bool SelectNamed(HWND list, const std::string& name) {
   const Names rows = NamesOf(list);
   const auto it = std::find(rows.begin(), rows.end(), name);
   return it != rows.end() && ListSelectRows(list, {static_cast<int>(it - rows.begin())});
+}
+
+// Selects the row, types the key combination on the list and waits for the dialog it opens.
+HWND DialogByKey(HWND main, HWND list, const std::string& row, unsigned key, const char* title) {
+  FocusList(main);
+  if (!SelectNamed(list, row) || !PressKeyCode(key)) return nullptr;
+  return WaitDialog(Ansi(title), kStepLimit);
+}
+
+// The texts of a message box, joined.
+std::string Said(HWND box) {
+  std::string said;
+  for (const auto& t : DialogTexts(box)) said += Utf8(t);
+  return said;
 }
 
 std::string Text(HWND dialog, int id) {
@@ -115,11 +116,8 @@ TEST(Attributes, DatesAndAttributesOfTheSelectionByTheirKeys) {
           "both tabs listed" << DescribeRows(main));
 
   // ---- Ctrl+Y on a.txt: 2024/02/30 12:00 with both boxes cleared.
-  FocusList(main);
-  QM_STEP(box, SelectNamed(list, "a.txt"), "a.txt selected");
-  QM_STEP(box, PressKeyCode(kCtrl | 'Y'), "Ctrl+Y typed");
-  HWND dates = WaitDialog(Ansi("日付の変更"), kStepLimit);
-  QM_STEP(box, dates != nullptr, "the date dialog");
+  HWND dates = DialogByKey(main, list, "a.txt", kCtrl | 'Y', "日付の変更");
+  QM_STEP(box, dates != nullptr, "Ctrl+Y on a.txt: the date dialog");
   EXPECT_TRUE(Checked(dates, kCreationBox));
   EXPECT_FALSE(Checked(dates, kWriteBox));
   // Preset with the file's own time.
@@ -156,19 +154,14 @@ TEST(Attributes, DatesAndAttributesOfTheSelectionByTheirKeys) {
             std::to_string(kFlagSetWrite | kFlagHideHidden));
 
   // ---- A date no file can carry, then a file that went away while the dialog was open.
-  FocusList(main);
-  QM_STEP(box, SelectNamed(list, "b.txt"), "b.txt selected");
-  QM_STEP(box, PressKeyCode(kCtrl | 'Y'), "Ctrl+Y typed");
-  dates = WaitDialog(Ansi("日付の変更"), kStepLimit);
-  QM_STEP(box, dates != nullptr, "the date dialog again");
+  dates = DialogByKey(main, list, "b.txt", kCtrl | 'Y', "日付の変更");
+  QM_STEP(box, dates != nullptr, "Ctrl+Y on b.txt: the date dialog");
   const std::string b_before = LocalWriteTime(dir + "\\b.txt");
   SetText(dates, kYear, "30828");
   QM_STEP(box, PressButton(dates, "OK"), "OK pressed");
   HWND error = WaitDialog(Ansi("エラー:87：4"), kStepLimit);
   QM_STEP(box, error != nullptr, "the out-of-range report");
-  std::string said;
-  for (const auto& t : DialogTexts(error)) said += Utf8(t);
-  EXPECT_NE(said.find("30828/"), std::string::npos) << said;
+  EXPECT_NE(Said(error).find("30828/"), std::string::npos) << Said(error);
   QM_STEP(box, PressButton(error, "OK") && WaitGone(error, kStepLimit), "report closed");
   QM_STEP(box, IsWindowVisible(dates), "the date dialog stays for another date");
   EXPECT_EQ(LocalWriteTime(dir + "\\b.txt"), b_before) << "nothing was set";
@@ -177,9 +170,8 @@ TEST(Attributes, DatesAndAttributesOfTheSelectionByTheirKeys) {
   QM_STEP(box, PressButton(dates, "OK"), "OK pressed");
   error = WaitDialog(Ansi("エラー:2：1"), kStepLimit);
   QM_STEP(box, error != nullptr, "the report of the vanished file");
-  said.clear();
-  for (const auto& t : DialogTexts(error)) said += Utf8(t);
-  EXPECT_NE(said.find(Utf8(dir) + "\\b.txtの日時の更新に失敗しました。"), std::string::npos) << said;
+  EXPECT_NE(Said(error).find(Utf8(dir) + "\\b.txtの日時の更新に失敗しました。"), std::string::npos)
+      << Said(error);
   QM_STEP(box, PressButton(error, "OK") && WaitGone(error, kStepLimit), "report closed");
   QM_STEP(box, WaitGone(dates, kStepLimit), "OK still closes the dialog");
   QM_STEP(box, WaitUntil([&] { return Sorted(NamesOf(list)) == Names{"a.txt", "tree"}; },
@@ -187,11 +179,8 @@ TEST(Attributes, DatesAndAttributesOfTheSelectionByTheirKeys) {
           "the vanished file leaves the list" << DescribeRows(main));
 
   // ---- Ctrl+R on the tree: read-only and hidden, into the subfolders.
-  FocusList(main);
-  QM_STEP(box, SelectNamed(list, "tree"), "tree selected");
-  QM_STEP(box, PressKeyCode(kCtrl | 'R'), "Ctrl+R typed");
-  HWND attributes = WaitDialog(Ansi("属性の変更"), kStepLimit);
-  QM_STEP(box, attributes != nullptr, "the attribute dialog");
+  HWND attributes = DialogByKey(main, list, "tree", kCtrl | 'R', "属性の変更");
+  QM_STEP(box, attributes != nullptr, "Ctrl+R on the tree: the attribute dialog");
   EXPECT_FALSE(Checked(attributes, kHiddenBox)) << "preset from the folder";
   EXPECT_FALSE(Checked(attributes, kBelowBox));
   SetCheck(attributes, kArchiveBox, false);

@@ -10,12 +10,14 @@
 
 #include "core/app_context.h"
 #include "fileops/attributes.h"
+#include "settings/message_box.h"
 #include "tests/folderview/temp_folder.h"
 #include "tests/settings/dialog_answerer.h"
 
 namespace {
 
 using qmtest::DialogAnswerer;
+using qmtest::ErrorAnswerer;
 using qmtest::TempFolder;
 
 FILETIME Utc(int year, int month, int day, int hour) {
@@ -139,6 +141,35 @@ TEST_F(StampFiles, AFileThatIsGoneFailsWithTheSystemsReasonForTheCallerToReport)
   EXPECT_EQ(failure.error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_FALSE(failure.reported);
   EXPECT_TRUE(none.seen.empty()) << none.seen[0].title;
+}
+
+// A read-only drive of the test run (tools/test.sh mounts one holding "a.txt").
+TEST_F(StampFiles, OnAReadOnlyDriveNothingIsSetAndTheFailureIsTold) {
+  char value[MAX_PATH] = {};
+  if (!GetEnvironmentVariableA("QM_ENGINE_READ_ONLY", value, sizeof value))
+    GTEST_SKIP() << "QM_ENGINE_READ_ONLY is not set";
+  const std::string drive = value, file = drive + "\\a.txt";
+  const Times file_before = TimesOf(file), folder_before = TimesOf(drive);
+  const FILETIME wanted = Utc(2003, 3, 3, 3);
+  qm::TimeFailure on_file, on_folder;
+  std::vector<qmtest::SeenDialog> seen;
+  {
+    ErrorAnswerer answers;
+    EXPECT_FALSE(qm::SetPathTime(app_, nullptr, file, wanted, qm::kTimeSwitches, &on_file));
+    EXPECT_FALSE(qm::SetPathTime(app_, nullptr, drive, wanted, qm::kTimeSwitches, &on_folder));
+    seen = answers.Seen();
+  }
+  // A file is the caller's to report; a folder that cannot even be opened is reported here.
+  EXPECT_FALSE(on_file.reported);
+  EXPECT_NE(on_file.error, 0u);
+  EXPECT_NE(on_folder.error, 0u);
+  ASSERT_EQ(seen.size(), on_folder.reported ? 1u : 0u);
+  if (on_folder.reported) {
+    EXPECT_EQ(seen[0].title, qm::ErrorTitle(on_folder.error, qm::kLocationFolderTime));
+    EXPECT_NE(seen[0].texts.find(drive), std::string::npos) << seen[0].texts;
+  }
+  EXPECT_TRUE(Same(TimesOf(file).write, file_before.write));
+  EXPECT_TRUE(Same(TimesOf(drive).write, folder_before.write));
 }
 
 TEST(LocalDateToUtc, TheFileTimeRangeHoldsAndDatesComeBackAsTheyWent) {
