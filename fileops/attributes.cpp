@@ -217,8 +217,10 @@ void ApplyAttributes(AttributeDialog& d, HWND dialog) {
       if (!SetAttributesBelow(path, value, &failed, &error)) ReportAttributes(d.app, failed, error);
     }
     if (!SetFileAttributesA(path.c_str(), value ? value : FILE_ATTRIBUTE_NORMAL)) {
+      // Its row keeps what it has; entries below it that changed reach their tabs through the
+      // change monitoring.
       ReportAttributes(d.app, path, GetLastError());
-      if (!below) continue;  // entries below it may still have changed
+      continue;
     }
     change.paths.push_back(path);
   }
