@@ -206,6 +206,25 @@ TEST(Attributes, DatesAndAttributesOfTheSelectionByTheirKeys) {
   EXPECT_EQ(IniValue(data + "\\qm.ini", "Config", "Flag"),
             std::to_string(kFlagSetWrite | kFlagHideHidden | kFlagAttributesBelow));
 
+  // ---- Nothing selected: the folder itself gets the date.
+  FocusList(main);
+  QM_STEP(box, ListSelectRows(list, {}) && PressKeyCode(kCtrl | 'Y'), "Ctrl+Y with no selection");
+  dates = WaitDialog(Ansi("日付の変更"), kStepLimit);
+  QM_STEP(box, dates != nullptr, "the date dialog for the folder");
+  EXPECT_EQ(Text(dates, kYear) + "/" + Text(dates, kMonth) + "/" + Text(dates, kDay) + " " +
+                Text(dates, kHour) + ":" + Text(dates, kMinute) + ":" + Text(dates, kSecond),
+            LocalWriteTime(dir))
+      << "preset with the folder's own time";
+  SetText(dates, kYear, "2019");
+  SetText(dates, kMonth, "07");
+  SetText(dates, kDay, "01");
+  SetText(dates, kHour, "08");
+  SetText(dates, kMinute, "30");
+  SetText(dates, kSecond, "15");
+  QM_STEP(box, PressButton(dates, "OK") && WaitGone(dates, kStepLimit), "OK closes");
+  EXPECT_EQ(LocalWriteTime(dir), "2019/07/01 08:30:15");
+  EXPECT_EQ(LocalWriteTime(dir + "\\a.txt"), "2024/02/29 12:00:00") << "the rows keep theirs";
+
   CloseDriveWindow(box, main);
   for (const std::string& file : {tree + "\\x.txt", sub + "\\y.txt", sub + "\\z.txt"})
     SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
