@@ -13,6 +13,7 @@
 #include "core/main_window_close.h"
 #include "core/shell_menu.h"
 #include "core/messages.h"
+#include "fileops/attributes.h"
 #include "fileops/delete.h"
 #include "fileops/clipboard.h"
 #include "folderview/portable/path_parts.h"
@@ -72,6 +73,8 @@ bool OnFileCommand(AppContext& app, uint32_t id) {
     case CMD_CLOSE_WINDOW: PostMessageA(app.main_window, WM_CLOSE, 0, 0); return true;
     case CMD_OPEN_TEMPLATES_FOLDER: return OpenTemplatesFolder(app);
     case CMD_DELETE: return RunDeleteCommand(app, id);
+    case CMD_CHANGE_ATTRIBUTES:
+    case CMD_CHANGE_DATES: return RunStampCommand(app, id);
     default: return ShellVerbCommand(app, id);  // properties and search
   }
 }

@@ -8,6 +8,7 @@
 #include "fileops/overwrite_question.h"
 #include "fileops/portable/conflict_rules.h"
 #include "fileops/portable/numbered_name.h"
+#include "fileops/time_stamps.h"
 #include "folderview/file_info.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/portable/text_search.h"
@@ -159,12 +160,7 @@ class Engine {
     created_.insert(target);
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(source.c_str(), GetFileExInfoStandard, &data)) return;
-    HANDLE h = CreateFileA(target.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-      SetFileTime(h, &data.ftLastWriteTime, &data.ftLastWriteTime, &data.ftLastWriteTime);
-      CloseHandle(h);
-    }
+    SetPathTime(app_, progress_.Window(), target, data.ftLastWriteTime, kTimeSwitches);
     uint32_t attributes = data.dwFileAttributes & ~FILE_ATTRIBUTE_DIRECTORY;
     if (job_.word & kJobFromCdRom) attributes = AttributesOffCdRom(attributes);
     SetFileAttributesA(target.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL);

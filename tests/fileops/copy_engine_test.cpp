@@ -25,6 +25,7 @@ namespace {
 
 using qmtest::Answer;
 using qmtest::DialogAnswerer;
+using qmtest::ErrorAnswerer;
 using qmtest::FilesIn;
 using qmtest::Sj;
 using qmtest::TempFolder;
@@ -246,6 +247,21 @@ TEST_F(Engine, CopiesATreeFoldersAheadOfTheirContents) {
   ASSERT_TRUE(GetFileAttributesExA((src_ + "\\tree\\sub\\empty").c_str(), GetFileExInfoStandard, &s));
   ASSERT_TRUE(GetFileAttributesExA((dst_ + "\\tree\\sub\\empty").c_str(), GetFileExInfoStandard, &d));
   EXPECT_EQ(CompareFileTime(&s.ftLastWriteTime, &d.ftLastWriteTime), 0);
+}
+
+TEST_F(Engine, ANewFolderTakesTheSourceFoldersWriteTimeAsEachOfItsTimes) {
+  CreateDirectoryA((src_ + "\\old").c_str(), nullptr);
+  SetWriteTime(src_ + "\\old", 0);
+  Request(qm::kJobCopy, {src_ + "\\old"}, {dst_ + "\\old"});
+  DialogAnswerer none({{"(no dialog)", {}, nullptr}});
+  RunJob();
+  EXPECT_TRUE(none.seen.empty());
+  WIN32_FILE_ATTRIBUTE_DATA s, d;
+  ASSERT_TRUE(GetFileAttributesExA((src_ + "\\old").c_str(), GetFileExInfoStandard, &s));
+  ASSERT_TRUE(GetFileAttributesExA((dst_ + "\\old").c_str(), GetFileExInfoStandard, &d));
+  EXPECT_EQ(CompareFileTime(&s.ftLastWriteTime, &d.ftLastWriteTime), 0);
+  EXPECT_EQ(CompareFileTime(&s.ftLastWriteTime, &d.ftCreationTime), 0);
+  EXPECT_EQ(CompareFileTime(&s.ftLastWriteTime, &d.ftLastAccessTime), 0);
 }
 
 TEST_F(Engine, AFolderOverASameNamedFileStopsTheJob) {
@@ -535,42 +551,6 @@ std::string FaultFolder(const char* variable) {
   char value[MAX_PATH] = {};
   return GetEnvironmentVariableA(variable, value, sizeof value) ? value : "";
 }
-
-// Answers every error report with OK and notes its title and text.
-class ErrorAnswerer {
- public:
-  ErrorAnswerer() : thread_([this] { Run(); }) {}
-  ~ErrorAnswerer() {
-    stop_ = true;
-    thread_.join();
-  }
-  std::vector<qmtest::SeenDialog> Seen() {
-    Sleep(300);
-    std::lock_guard<std::mutex> lock(mutex_);
-    return seen_;
-  }
-
- private:
-  void Run() {
-    while (!stop_) {
-      HWND d = qmtest::DialogAnswerer::FindDialog();
-      if (!d) {
-        Sleep(20);
-        continue;
-      }
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        seen_.push_back(qmtest::DialogAnswerer::Look(d));
-      }
-      SendMessageA(GetDlgItem(d, IDOK), BM_CLICK, 0, 0);
-      for (int i = 0; i < 100 && IsWindow(d) && IsWindowVisible(d); ++i) Sleep(20);
-    }
-  }
-  std::mutex mutex_;
-  std::vector<qmtest::SeenDialog> seen_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;

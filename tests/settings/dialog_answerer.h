@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,6 +92,42 @@ class DialogAnswerer {
   std::vector<Answer> answers_;
   std::thread thread_;
   std::atomic<bool> stop_{false}, done_{false};
+};
+
+// Answers every error report with OK and notes its title and text.
+class ErrorAnswerer {
+ public:
+  ErrorAnswerer() : thread_([this] { Run(); }) {}
+  ~ErrorAnswerer() {
+    stop_ = true;
+    thread_.join();
+  }
+  std::vector<SeenDialog> Seen() {
+    Sleep(300);
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  void Run() {
+    while (!stop_) {
+      HWND d = DialogAnswerer::FindDialog();
+      if (!d) {
+        Sleep(20);
+        continue;
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        seen_.push_back(DialogAnswerer::Look(d));
+      }
+      SendMessageA(GetDlgItem(d, IDOK), BM_CLICK, 0, 0);
+      for (int i = 0; i < 100 && IsWindow(d) && IsWindowVisible(d); ++i) Sleep(20);
+    }
+  }
+  std::mutex mutex_;
+  std::vector<SeenDialog> seen_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };
 
 }  // namespace qmtest
