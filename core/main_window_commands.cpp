@@ -14,6 +14,7 @@
 #include "core/shell_menu.h"
 #include "core/messages.h"
 #include "fileops/delete.h"
+#include "fileops/rename.h"
 #include "fileops/clipboard.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/portable/view_style.h"
@@ -72,6 +73,7 @@ bool OnFileCommand(AppContext& app, uint32_t id) {
     case CMD_CLOSE_WINDOW: PostMessageA(app.main_window, WM_CLOSE, 0, 0); return true;
     case CMD_OPEN_TEMPLATES_FOLDER: return OpenTemplatesFolder(app);
     case CMD_DELETE: return RunDeleteCommand(app, id);
+    case CMD_RENAME: case CMD_NAMES_TO_LOWER: case CMD_NAMES_TO_UPPER: return OnRenameCommand(app, id);
     default: return ShellVerbCommand(app, id);  // properties and search
   }
 }
