@@ -1,5 +1,7 @@
 #include "fileops/rename.h"
 
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +52,38 @@ struct AnsiText {
     return MoveFileA(from.c_str(), to.c_str()) != 0;
   }
   static DWORD Attributes(const String& path) { return GetFileAttributesA(path.c_str()); }
+  // The name the disk has for the path (empty when nothing is there).
+  static String DiskName(const String& path) {
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA(path.c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    FindClose(h);
+    return found.cFileName;
+  }
+  static bool SameIgnoringCase(const String& a, const String& b) {
+    return SameText(SystemCodePage(), a, b) == 0;
+  }
+  // The longest entry of the folder whose name is a shorter start of `name` (what a file system
+  // that cuts long names made of it).
+  static String CutEntry(const String& folder, const String& name) {
+    const CodePage& cp = SystemCodePage();
+    size_t head = 0;
+    while (head < name.size() && head < 8) head += CharLength(cp, name.data(), name.size(), head);
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((folder + name.substr(0, head) + "*").c_str(), &found);
+    String best;
+    if (h == INVALID_HANDLE_VALUE) return best;
+    do {
+      const String entry = found.cFileName;
+      if (entry.size() < name.size() && name.compare(0, entry.size(), entry) == 0 &&
+          entry.size() > best.size())
+        best = entry;
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    return best;
+  }
+  static String Text(const char* ascii) { return ascii; }
+  static String Number(DWORD n) { return std::to_string(n); }
   static std::string Narrow(const String& text) { return text; }
   static std::wstring Wide(const String&) { return {}; }  // the rows keep no UTF-16 names
 };
@@ -63,6 +97,33 @@ struct WideText {
     return MoveFileW(from.c_str(), to.c_str()) != 0;
   }
   static DWORD Attributes(const String& path) { return GetFileAttributesW(path.c_str()); }
+  static String DiskName(const String& path) {
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW(path.c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    FindClose(h);
+    return found.cFileName;
+  }
+  static bool SameIgnoringCase(const String& a, const String& b) {
+    return CompareStringW(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) ==
+           CSTR_EQUAL;
+  }
+  static String CutEntry(const String& folder, const String& name) {
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((folder + name.substr(0, 8) + L"*").c_str(), &found);
+    String best;
+    if (h == INVALID_HANDLE_VALUE) return best;
+    do {
+      const String entry = found.cFileName;
+      if (entry.size() < name.size() && name.compare(0, entry.size(), entry) == 0 &&
+          entry.size() > best.size())
+        best = entry;
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    return best;
+  }
+  static String Text(const char* ascii) { return String(ascii, ascii + std::strlen(ascii)); }
+  static String Number(DWORD n) { return std::to_wstring(n); }
   static std::string Narrow(const String& text) { return WideToOem(text); }
   static std::wstring Wide(const String& text) { return text; }
 };
@@ -89,7 +150,8 @@ int AfterRename(AppContext& app, TabView& view, int row, const std::string& old_
   const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & kAttrDirectory);
   if (folder) RepointTabsUnder(app, old_path, new_path);
   if (!ValidRow(view, row)) return 1;
-  if (!view.items.RenameItem(static_cast<size_t>(row), name, U16(wide))) {
+  if (!view.items.RenameItem(static_cast<size_t>(row), name,
+                             view.unicode ? U16(wide) : std::u16string_view())) {
     // A name the row cannot hold: the next refresh shows what the disk has.
     return 1;
   }
@@ -109,6 +171,42 @@ int AfterRename(AppContext& app, TabView& view, int row, const std::string& old_
   return 1;
 }
 
+// Moves the item to exactly the asked name; ERROR_SUCCESS or the error. Two things the file
+// system may do instead are undone: a rename that changes only the case can leave the old
+// spelling (then the name goes through a free scratch name), and a name longer than the disk
+// takes can come out cut short (then the item gets its old name back: it must never end up
+// under a name nobody asked for).
+template <class T>
+DWORD MoveToExactName(const typename T::String& old_path, const typename T::String& folder,
+                      const typename T::String& old_name, const typename T::String& name) {
+  using String = typename T::String;
+  const String target = folder + name;
+  if (T::SameIgnoringCase(old_name, name)) {
+    if (!T::Move(old_path, target)) return GetLastError();
+    if (T::DiskName(target) == name) return ERROR_SUCCESS;
+    String scratch;
+    for (DWORD n = GetTickCount();; ++n) {
+      scratch = folder + T::Text("qm") + T::Number(n) + T::Text(".tmp");
+      if (T::Attributes(scratch) == INVALID_FILE_ATTRIBUTES) break;
+    }
+    if (!T::Move(old_path, scratch)) return GetLastError();
+    if (!T::Move(scratch, target)) {
+      const DWORD error = GetLastError();
+      T::Move(scratch, old_path);
+      return error;
+    }
+    return ERROR_SUCCESS;
+  }
+  if (!T::Move(old_path, target)) return GetLastError();
+  String landed = T::DiskName(target);
+  if (landed.empty() && T::Attributes(old_path) == INVALID_FILE_ATTRIBUTES)
+    landed = T::CutEntry(folder, name);
+  if (landed.empty() || T::SameIgnoringCase(landed, name)) return ERROR_SUCCESS;
+  // The name came out otherwise than asked: back to where it was.
+  T::Move(folder + landed, old_path);
+  return ERROR_FILENAME_EXCED_RANGE;
+}
+
 template <class T>
 int RenameItemIn(AppContext& app, TabView& view, int row, const typename T::String& old_path,
                  const typename T::String& new_path) {
@@ -125,8 +223,8 @@ int RenameItemIn(AppContext& app, TabView& view, int row, const typename T::Stri
     ErrorBoxDetail(app, LoadText(IDS_RENAME_FAILED), kLocationBadName, IDS_BAD_FILE_NAME);
     return 0;
   }
-  if (!T::Move(old_path, target)) {
-    const DWORD error = GetLastError();
+  const DWORD error = MoveToExactName<T>(old_path, folder, old_name, name);
+  if (error != ERROR_SUCCESS) {
     ErrorBox(app, IDS_RENAME_FAILED, kLocationMoveFile, error);
     return 0;
   }
@@ -256,6 +354,7 @@ bool OnBeginLabelEdit(AppContext& app, TabView& view, const NMLVDISPINFOA* info)
     app.rename.label_editing = false;
     return true;
   }
+  app.rename.name = std::string(view.items.Name(view.items.ItemAt(static_cast<size_t>(row))));
   app.rename.edit = reinterpret_cast<HWND>(SendMessageA(view.list, LVM_GETEDITCONTROL, 0, 0));
   // Longer text is cut while it is typed, so what is renamed is what the user sees.
   if (app.rename.edit) SendMessageA(app.rename.edit, EM_LIMITTEXT, kRenameFieldMax, 0);
@@ -268,8 +367,12 @@ bool OnEndLabelEdit(AppContext& app, TabView& view, const NMLVDISPINFOA* info) {
   if (!(app.settings.flag & kFlagRenameDialog) && info && edit) {
     // No text means the edit was cancelled (Esc, or the list lost the edit): nothing is renamed.
     const bool cancelled = info->item.pszText == nullptr;
-    const int row = info->item.iItem;
-    if (!cancelled) {
+    int row = info->item.iItem;
+    // The row the edit began on, found by its name should the rows have moved meanwhile.
+    if (!ValidRow(view, row) ||
+        view.items.Name(view.items.ItemAt(static_cast<size_t>(row))) != app.rename.name)
+      row = view.items.FindItemByName(app.rename.name);
+    if (!cancelled && row >= 0) {
       if (view.unicode) {
         wchar_t text[kRenameFieldMax + 1] = {};
         GetWindowTextW(edit, text, kRenameFieldMax + 1);

@@ -2,6 +2,8 @@
 // State of renaming items: the label being edited.
 #include <windows.h>
 
+#include <string>
+
 namespace qm {
 
 struct RenameState {
@@ -10,6 +12,8 @@ struct RenameState {
   // A label edit runs (the list's edit control is up); the edit control of its label.
   bool label_editing = false;
   HWND edit = nullptr;
+  // The name of the row whose label is edited: rows can move while the edit runs.
+  std::string name;
 };
 
 }  // namespace qm
