@@ -328,13 +328,40 @@ int RenameByLabel(AppContext& app, TabView& view, int row, const std::wstring& l
   return RenameItem(app, view, row, old_path, folder + FromU16(new_name));
 }
 
-bool LabelEditRunning(const AppContext& app) { return app.rename.label_editing; }
+bool LabelEditRunning(const AppContext& app) {
+  if (!app.rename.label_editing) return false;
+  // An edit control that went without its end notification ends the edit too.
+  return !app.rename.edit || IsWindow(app.rename.edit);
+}
+
+namespace {
+
+// The dialog asked for by a label edit opens once the list has let go of the cancelled edit.
+// A timer with its own procedure carries it there: the list's messages stay untouched.
+constexpr UINT_PTR kDialogTimer = 0x5244;  // 'RD'
+AppContext* g_dialog_app = nullptr;
+
+void CALLBACK OpenDialogLater(HWND window, UINT, UINT_PTR id, DWORD) {
+  KillTimer(window, id);
+  AppContext* app = g_dialog_app;
+  g_dialog_app = nullptr;
+  if (!app) return;
+  TabView* view = app->tab_views.FindByList(window);
+  const int row = view ? view->items.FindItemByName(app->rename.name) : -1;
+  if (view && row >= 0) RunRenameDialog(*app, *view, row);
+  app->rename.label_editing = false;
+}
+
+}  // namespace
 
 void StartLabelEdit(AppContext& app, TabView& view, int row) {
   if (!ValidRow(view, row)) return;
   app.rename.started_by_command = true;
   SetFocus(view.list);
-  SendMessageA(view.list, LVM_EDITLABELA, row, 0);
+  // The UTF-16 request in either mode: the edit control an ANSI request makes under some
+  // list controls takes double-byte characters typed into it apart, byte by byte. What the
+  // edit holds is read back in the list's own character set either way.
+  SendMessageW(view.list, LVM_EDITLABELW, row, 0);
   // Whatever the list did with it, the mark belongs to this one edit.
   app.rename.started_by_command = false;
 }
@@ -348,13 +375,17 @@ bool OnBeginLabelEdit(AppContext& app, TabView& view, const NMLVDISPINFOA* info)
   if (InArchive(app, view)) return true;
   const int row = info ? info->item.iItem : -1;
   if (!ValidRow(view, row)) return true;
+  if (g_dialog_app) return true;  // the dialog of an earlier edit is still to come
   app.rename.label_editing = true;
+  app.rename.name = std::string(view.items.Name(view.items.ItemAt(static_cast<size_t>(row))));
   if (app.settings.flag & kFlagRenameDialog) {
-    RunRenameDialog(app, view, row);
-    app.rename.label_editing = false;
+    g_dialog_app = &app;
+    if (!SetTimer(view.list, kDialogTimer, 0, OpenDialogLater)) {
+      g_dialog_app = nullptr;
+      app.rename.label_editing = false;
+    }
     return true;
   }
-  app.rename.name = std::string(view.items.Name(view.items.ItemAt(static_cast<size_t>(row))));
   app.rename.edit = reinterpret_cast<HWND>(SendMessageA(view.list, LVM_GETEDITCONTROL, 0, 0));
   // Longer text is cut while it is typed, so what is renamed is what the user sees.
   if (app.rename.edit) SendMessageA(app.rename.edit, EM_LIMITTEXT, kRenameFieldMax, 0);

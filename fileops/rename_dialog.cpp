@@ -73,6 +73,16 @@ void MoveChild(HWND dialog, int id, int x, int y, int width, int height) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A field that scrolled sideways while it was too narrow shows its text from the start again
+// once it is wide enough, with the selection as it was.
+void ScrollToStart(HWND edit) {
+  DWORD from = 0, to = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  SendMessageW(edit, EM_SETSEL, 0, 0);
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+  SendMessageW(edit, EM_SETSEL, from, to);
+}
+
 RECT& Start(DialogData& d, int id) { return d.start[id - IDD_RENAME]; }
 
 // Pixels the text of a field needs on one line.
@@ -128,6 +138,8 @@ void Grow(HWND dialog, DialogData& d) {
     MoveChild(dialog, id, r.left + name_shift, r.top, r.right - r.left, r.bottom - r.top);
   }
   MoveChild(dialog, IDC_RN_EXT, e0.left + name_shift, e0.top, ext_width, e0.bottom - e0.top);
+  ScrollToStart(name);
+  ScrollToStart(ext);
   for (int id : {IDOK, IDCANCEL, IDC_RN_APPLY}) {
     const RECT r = id == IDOK ? d.ok : id == IDCANCEL ? d.cancel : Start(d, IDC_RN_APPLY);
     MoveChild(dialog, id, r.left + growth, r.top, r.right - r.left, r.bottom - r.top);

@@ -174,7 +174,7 @@ TEST(Rename, DialogWhenChosenMovesDotPartsAndRenames) {
   PressKey(VK_F2);
   HWND dialog = WaitDialog(Ansi("名前の変更"), kStepLimit);
   QM_STEP(box, dialog, "F2 opens the rename dialog");
-  EXPECT_EQ(FirstChild(list, "Edit") && IsWindowVisible(FirstChild(list, "Edit")), false)
+  EXPECT_FALSE(FirstChild(list, "Edit") && IsWindowVisible(FirstChild(list, "Edit")))
       << "no label edit runs beside the dialog";
   auto field = [&](int index) {
     const std::vector<HWND> edits = ChildrenByClass(dialog, "Edit");
@@ -191,7 +191,9 @@ TEST(Rename, DialogWhenChosenMovesDotPartsAndRenames) {
 
   RECT before{};
   GetWindowRect(dialog, &before);
-  // The name field has the focus with its text selected: typing replaces it.
+  // The name field still has the focus; Home and Shift+End select its text, typing replaces it.
+  PressKey(VK_HOME);
+  PressKeyCode(0x200 | VK_END);
   const std::wstring long_name =
       L"令和六年度第三四半期営業報告書最終版の修正案ソフトウェア開発部予定表と議事録のまとめ";
   TypeText(long_name);
@@ -203,8 +205,6 @@ TEST(Rename, DialogWhenChosenMovesDotPartsAndRenames) {
           "the dialog grows with the long name");
   Sleep(300);
   Screenshot(box.root() + "\\rename_dialog.png");
-  CopyFileA((box.root() + "\\rename_dialog.png").c_str(),
-            (box.root() + "\\..\\rename_dialog_last.png").c_str(), FALSE);
   PressKey(VK_RETURN);
   QM_STEP(box, WaitGone(dialog, kStepLimit), "OK closes the dialog");
   const std::string renamed = Ansi(std::string(
