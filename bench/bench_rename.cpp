@@ -120,11 +120,34 @@ void Ping(HWND window) {
   SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kLimitMs, &answer);
 }
 
+// The floor: the file system's own rename in the same folder (under Wine a name that is not
+// there yet is looked for case-blind through the whole folder). A scratch file renamed back and
+// forth; the median of three.
+double BareMoveSeconds(const std::string& folder) {
+  const std::string a = folder + "\\qm_bench_rename_a.tmp", b = folder + "\\qm_bench_rename_b.tmp";
+  HANDLE h = CreateFileA(a.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  CloseHandle(h);
+  std::vector<double> times;
+  for (int round = 0; round < 3; ++round) {
+    const std::string& from = round % 2 ? b : a;
+    const std::string& to = round % 2 ? a : b;
+    const double start = Now();
+    MoveFileA(from.c_str(), to.c_str());
+    times.push_back(Now() - start);
+  }
+  DeleteFileA(a.c_str());
+  DeleteFileA(b.c_str());
+  std::sort(times.begin(), times.end());
+  return times[1];
+}
+
 }  // namespace
 
 int RunRename(char** argv) {
   const std::string exe = argv[2], folder = argv[3];
   const long entries = RawEnumeration(folder);
+  const double bare = BareMoveSeconds(folder);
   std::string command = "\"" + exe + "\" \"" + folder + "\"";
   STARTUPINFOA si{};
   si.cb = sizeof si;
@@ -168,9 +191,12 @@ int RunRename(char** argv) {
   std::sort(times.begin(), times.end());
   std::printf("\nqm.exe: rename by label in a folder of %ld entries\n", entries);
   for (double t : times) std::printf("  %9.1f ms\n", t * 1e3);
-  if (!times.empty())
-    std::printf("  median: Enter to the new name shown %.1f ms (goal 50 ms)\n",
-                times[times.size() / 2] * 1e3);
+  if (!times.empty()) {
+    const double median = times[times.size() / 2];
+    std::printf("  median: Enter to the new name shown %.1f ms (goal 50 ms)\n", median * 1e3);
+    std::printf("  a bare MoveFileA in the same folder %.1f ms (ratio %.2f)\n", bare * 1e3,
+                bare > 0 ? median / bare : 0.0);
+  }
   if (!ok) std::printf("  a rename did not finish\n");
   return ok ? 0 : 1;
 }
