@@ -212,12 +212,16 @@ int RenameItemIn(AppContext& app, TabView& view, int row, const typename T::Stri
                  const typename T::String& new_path) {
   using String = typename T::String;
   const size_t cut = T::LastSeparator(new_path);
-  const String folder = cut == String::npos ? String() : new_path.substr(0, cut + 1);
+  String folder = cut == String::npos ? String() : new_path.substr(0, cut + 1);
   const String name = T::Tidy(cut == String::npos ? new_path : new_path.substr(cut + 1));
-  const String target = folder + name;
-  if (target == old_path) return 1;
   const size_t old_cut = T::LastSeparator(old_path);
   const String old_name = old_cut == String::npos ? old_path : old_path.substr(old_cut + 1);
+  // A folder part that differs only in case (the case conversions change the whole path) names
+  // the same folder: it keeps its own spelling, for the item and for tabs that follow it.
+  const String old_folder = old_cut == String::npos ? String() : old_path.substr(0, old_cut + 1);
+  if (T::SameIgnoringCase(folder, old_folder)) folder = old_folder;
+  const String target = folder + name;
+  if (target == old_path) return 1;
   if (old_name.size() == 1 && old_name[0] == '.') return 0;
   if (T::Check(name) != NameProblem::kNone) {
     ErrorBoxDetail(app, LoadText(IDS_RENAME_FAILED), kLocationBadName, IDS_BAD_FILE_NAME);

@@ -56,6 +56,17 @@ bool RenameByKeys(HWND list, const std::string& from, const std::wstring& to) {
   return true;
 }
 
+std::string ReadFileText(const std::string& path) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "<missing>";
+  char buffer[64] = {};
+  DWORD n = 0;
+  ReadFile(h, buffer, sizeof buffer, &n, nullptr);
+  CloseHandle(h);
+  return std::string(buffer, n);
+}
+
 std::string AddressText(HWND main) {
   char text[600] = {};
   SendMessageA(AddressEditOf(main), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
@@ -112,6 +123,42 @@ TEST(Rename, LabelEditByKeysRenamesOnDiskAndInTheList) {
   Sleep(300);
   EXPECT_TRUE(OnDisk(folder + "\\gamma.txt"));
   EXPECT_FALSE(OnDisk(folder + "\\never.txt"));
+  CloseDriveWindow(box, main);
+}
+
+// The exact spelling the disk has for a name (the file system finds it whatever the case).
+std::string DiskSpelling(const std::string& path) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA(path.c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return "<missing>";
+  FindClose(h);
+  return found.cFileName;
+}
+
+TEST(Rename, CaseConversionsOfTheSelectedNames) {
+  Sandbox box("rename_case");
+  const std::string folder = box.MakeDir("files");
+  // ャ is 0x83 0x61: its trail byte is a lower-case "a" that must not be made upper case.
+  const std::string kana = Ansi("ャa表.txt");
+  WriteBytes(folder + "\\Mixed.Txt", "m");
+  WriteBytes(folder + "\\" + kana, "k");
+  PrepareDriveWindow(box, "");
+  HWND main = StartShowing(box, Quoted(folder));
+  QM_STEP(box, main, "the window shows");
+  QM_STEP(box, NamesBecome(main, {"Mixed.Txt", kana}), "both files listed:" << DescribeRows(main));
+  HWND list = ShownList(main);
+  QM_STEP(box, ListSelectRows(list, {0, 1}), "both rows selected");
+  PostCommand(main, 32870);  // 大文字に変換
+  const std::string upper_kana = Ansi("ャA表.TXT");
+  QM_STEP(box, NamesBecome(main, {"MIXED.TXT", upper_kana}), "upper case in the list:" << DescribeRows(main));
+  EXPECT_EQ(DiskSpelling(folder + "\\mixed.txt"), "MIXED.TXT");
+  EXPECT_EQ(Utf8(DiskSpelling(folder + "\\" + kana)), "ャA表.TXT");
+  // Ctrl+. is the key of 小文字に変換.
+  QM_STEP(box, ClickRow(list, "MIXED.TXT"), "one row clicked");
+  PressKeyCode(0x400 | 190);
+  QM_STEP(box, NamesBecome(main, {"mixed.txt", upper_kana}), "lower case for the selected row:" << DescribeRows(main));
+  EXPECT_EQ(DiskSpelling(folder + "\\MIXED.TXT"), "mixed.txt");
+  EXPECT_EQ(ReadFileText(folder + "\\mixed.txt"), "m") << "the same file under its new spelling";
   CloseDriveWindow(box, main);
 }
 
