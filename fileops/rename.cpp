@@ -40,6 +40,24 @@ std::wstring FromU16(std::u16string_view text) {
   return {reinterpret_cast<const wchar_t*>(text.data()), text.size()};
 }
 
+// The longest entry matching the pattern whose name is a shorter start of `name`: what a file
+// system that cuts long names made of it.
+template <class Data, class String, class First, class Next>
+String LongestCutEntry(const String& pattern, const String& name, First first, Next next) {
+  Data found;
+  HANDLE h = first(pattern.c_str(), &found);
+  String best;
+  if (h == INVALID_HANDLE_VALUE) return best;
+  do {
+    const String entry = found.cFileName;
+    if (entry.size() < name.size() && name.compare(0, entry.size(), entry) == 0 &&
+        entry.size() > best.size())
+      best = entry;
+  } while (next(h, &found));
+  FindClose(h);
+  return best;
+}
+
 // The two kinds of text the rename works in: the system code page, and UTF-16 in Unicode mode.
 struct AnsiText {
   using String = std::string;
@@ -63,24 +81,12 @@ struct AnsiText {
   static bool SameIgnoringCase(const String& a, const String& b) {
     return SameText(SystemCodePage(), a, b) == 0;
   }
-  // The longest entry of the folder whose name is a shorter start of `name` (what a file system
-  // that cuts long names made of it).
   static String CutEntry(const String& folder, const String& name) {
     const CodePage& cp = SystemCodePage();
     size_t head = 0;
     while (head < name.size() && head < 8) head += CharLength(cp, name.data(), name.size(), head);
-    WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA((folder + name.substr(0, head) + "*").c_str(), &found);
-    String best;
-    if (h == INVALID_HANDLE_VALUE) return best;
-    do {
-      const String entry = found.cFileName;
-      if (entry.size() < name.size() && name.compare(0, entry.size(), entry) == 0 &&
-          entry.size() > best.size())
-        best = entry;
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
-    return best;
+    return LongestCutEntry<WIN32_FIND_DATAA>(folder + name.substr(0, head) + "*", name,
+                                             FindFirstFileA, FindNextFileA);
   }
   static String Text(const char* ascii) { return ascii; }
   static String Number(DWORD n) { return std::to_string(n); }
@@ -109,18 +115,8 @@ struct WideText {
            CSTR_EQUAL;
   }
   static String CutEntry(const String& folder, const String& name) {
-    WIN32_FIND_DATAW found;
-    HANDLE h = FindFirstFileW((folder + name.substr(0, 8) + L"*").c_str(), &found);
-    String best;
-    if (h == INVALID_HANDLE_VALUE) return best;
-    do {
-      const String entry = found.cFileName;
-      if (entry.size() < name.size() && name.compare(0, entry.size(), entry) == 0 &&
-          entry.size() > best.size())
-        best = entry;
-    } while (FindNextFileW(h, &found));
-    FindClose(h);
-    return best;
+    return LongestCutEntry<WIN32_FIND_DATAW>(folder + name.substr(0, 8) + L"*", name,
+                                             FindFirstFileW, FindNextFileW);
   }
   static String Text(const char* ascii) { return String(ascii, ascii + std::strlen(ascii)); }
   static String Number(DWORD n) { return std::to_wstring(n); }

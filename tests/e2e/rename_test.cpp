@@ -10,6 +10,7 @@
 
 namespace {
 
+using qmtest::ReadBytes;
 using qmtest::WriteBytes;
 using namespace qmt;
 
@@ -54,17 +55,6 @@ bool RenameByKeys(HWND list, const std::string& from, const std::wstring& to) {
   TypeText(to);
   PressKey(VK_RETURN);
   return true;
-}
-
-std::string ReadFileText(const std::string& path) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
-  if (h == INVALID_HANDLE_VALUE) return "<missing>";
-  char buffer[64] = {};
-  DWORD n = 0;
-  ReadFile(h, buffer, sizeof buffer, &n, nullptr);
-  CloseHandle(h);
-  return std::string(buffer, n);
 }
 
 std::string AddressText(HWND main) {
@@ -158,7 +148,7 @@ TEST(Rename, CaseConversionsOfTheSelectedNames) {
   PressKeyCode(0x400 | 190);
   QM_STEP(box, NamesBecome(main, {"mixed.txt", upper_kana}), "lower case for the selected row:" << DescribeRows(main));
   EXPECT_EQ(DiskSpelling(folder + "\\MIXED.TXT"), "mixed.txt");
-  EXPECT_EQ(ReadFileText(folder + "\\mixed.txt"), "m") << "the same file under its new spelling";
+  EXPECT_EQ(ReadBytes(folder + "\\mixed.txt"), "m") << "the same file under its new spelling";
   CloseDriveWindow(box, main);
 }
 

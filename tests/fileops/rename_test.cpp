@@ -10,36 +10,20 @@
 #include "folderview/list_text.h"
 #include "folderview/portable/listing_rules.h"
 #include "folderview/system_code_page.h"
+#include "tests/file_bytes.h"
 #include "tests/folderview/tab_list_fixture.h"
 #include "tests/portable/folderview/sjis.h"
 
 namespace {
 
 using qmtest::ListHost;
+using qmtest::ReadBytes;
+using qmtest::WriteBytes;
 using qmtest::Sj;
 using qmtest::TempFolder;
 
 bool ExistsA(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 bool ExistsW(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void WriteText(const std::string& path, const std::string& text) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
-  DWORD n = 0;
-  WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
-  CloseHandle(h);
-}
-
-std::string ReadText(const std::string& path) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
-  if (h == INVALID_HANDLE_VALUE) return "<missing>";
-  char buffer[256] = {};
-  DWORD n = 0;
-  ReadFile(h, buffer, sizeof buffer, &n, nullptr);
-  CloseHandle(h);
-  return std::string(buffer, n);
-}
 
 // The names the folder holds, spelled as the disk has them.
 std::vector<std::string> DiskNames(const std::string& folder) {
@@ -69,7 +53,7 @@ class RenameFiles : public ::testing::Test {
     host_.app().settings.message_box_open = true;
   }
   qm::TabView* OpenWith(const std::vector<std::string>& names) {
-    for (const std::string& n : names) WriteText(folder_.path() + "\\" + n, n);
+    for (const std::string& n : names) WriteBytes(folder_.path() + "\\" + n, n);
     return host_.Open(folder_.path());
   }
   std::string P(const std::string& name) const { return folder_.path() + "\\" + name; }
@@ -85,7 +69,7 @@ TEST_F(RenameFiles, RenamesOnDiskAndInTheRow) {
   ASSERT_GE(row, 0);
   EXPECT_EQ(qm::RenameItem(host_.app(), *view, row, P("old.txt"), P("new.txt")), 1);
   EXPECT_EQ(DiskNames(folder_.path()), (std::vector<std::string>{"new.txt", "other.txt"}));
-  EXPECT_EQ(ReadText(P("new.txt")), "old.txt");
+  EXPECT_EQ(ReadBytes(P("new.txt")), "old.txt");
   EXPECT_EQ(ListHost::Text(view->list, row, 0), "new.txt");
 }
 
@@ -140,8 +124,8 @@ TEST_F(RenameFiles, NeverReplacesAnotherFile) {
   EXPECT_EQ(qm::RenameItem(host_.app(), *view, row, P("a.txt"), P("b.txt")), 0);
   // In any case: the other file is the same case-blind name.
   EXPECT_EQ(qm::RenameItem(host_.app(), *view, row, P("a.txt"), P("B.TXT")), 0);
-  EXPECT_EQ(ReadText(P("a.txt")), "a.txt");
-  EXPECT_EQ(ReadText(P("b.txt")), "b.txt");
+  EXPECT_EQ(ReadBytes(P("a.txt")), "a.txt");
+  EXPECT_EQ(ReadBytes(P("b.txt")), "b.txt");
   EXPECT_EQ(DiskNames(folder_.path()), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
@@ -152,7 +136,7 @@ TEST_F(RenameFiles, CaseOnlyRenamesAndTheUnchangedName) {
   EXPECT_EQ(qm::RenameItem(host_.app(), *view, 0, P("case.txt"), P("Case.TXT")), 1);
   EXPECT_EQ(DiskNames(folder_.path()), std::vector<std::string>{"Case.TXT"});
   EXPECT_EQ(ListHost::Text(view->list, 0, 0), "Case.TXT");
-  EXPECT_EQ(ReadText(P("Case.TXT")), "case.txt");
+  EXPECT_EQ(ReadBytes(P("Case.TXT")), "case.txt");
 }
 
 TEST_F(RenameFiles, TheLongestNameTheDiskTakesAndOneTooLong) {
@@ -195,9 +179,9 @@ TEST_F(RenameFiles, UnicodeNamesWithoutAnAnsiForm) {
 
 TEST_F(RenameFiles, ItemLeavesTheListWhenTheFilterExcludesItsNewName) {
   qm::AppContext& app = host_.app();
-  WriteText(P("a.txt"), "a");
-  WriteText(P("b.txt"), "b");
-  WriteText(P("skip.doc"), "c");
+  WriteBytes(P("a.txt"), "a");
+  WriteBytes(P("b.txt"), "b");
+  WriteBytes(P("skip.doc"), "c");
   app.tab_views.filter.text = "*.txt";
   qm::TabView* view = host_.Open(folder_.path());
   ASSERT_NE(view, nullptr);
