@@ -334,6 +334,15 @@ bool LabelEditRunning(const AppContext& app) {
   return !app.rename.edit || IsWindow(app.rename.edit);
 }
 
+void CancelLabelEdit(AppContext& app) {
+  if (!LabelEditRunning(app) || !app.rename.edit) return;
+  // Whatever text the end notification still brings, this edit renames nothing (some list
+  // controls end an edit asked to stop by taking the focus from it, which keeps the text).
+  app.rename.cancelling = true;
+  SendMessageW(GetParent(app.rename.edit), LVM_CANCELEDITLABEL, 0, 0);
+  app.rename.cancelling = false;
+}
+
 namespace {
 
 // The dialog asked for by a label edit opens once the list has let go of the cancelled edit.
@@ -397,7 +406,7 @@ bool OnEndLabelEdit(AppContext& app, TabView& view, const NMLVDISPINFOA* info) {
   app.rename.edit = nullptr;
   if (!(app.settings.flag & kFlagRenameDialog) && info && edit) {
     // No text means the edit was cancelled (Esc, or the list lost the edit): nothing is renamed.
-    const bool cancelled = info->item.pszText == nullptr;
+    const bool cancelled = info->item.pszText == nullptr || app.rename.cancelling;
     int row = info->item.iItem;
     // The row the edit began on, found by its name should the rows have moved meanwhile.
     if (!ValidRow(view, row) ||

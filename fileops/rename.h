@@ -26,6 +26,8 @@ bool OnEndLabelEdit(AppContext& app, TabView& view, const NMLVDISPINFOA* info);
 void StartLabelEdit(AppContext& app, TabView& view, int row);
 // A label edit is under way.
 bool LabelEditRunning(const AppContext& app);
+// Ends a running label edit without renaming (another tab becomes current).
+void CancelLabelEdit(AppContext& app);
 
 // Renames the item of a row (the old path is the row's) to the new path, with the name rules,
 // the messages, the row, tabs inside a renamed folder and the filter. 1 when renamed or

@@ -14,6 +14,8 @@ struct RenameState {
   HWND edit = nullptr;
   // The name of the row whose label is edited: rows can move while the edit runs.
   std::string name;
+  // The edit is being ended without a rename.
+  bool cancelling = false;
 };
 
 }  // namespace qm

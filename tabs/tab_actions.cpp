@@ -14,6 +14,7 @@
 #include "core/portable/instance_rules.h"
 #include "core/portable/settings_broadcast.h"
 #include "fileops/portable/rename_rules.h"
+#include "fileops/rename.h"
 #include "fileops/portable/transfer_choice.h"
 #include "fileops/transfer.h"
 #include "folderview/sort_keys_win32.h"
@@ -484,6 +485,7 @@ bool OpenStartList(AppContext& app, std::vector<std::string> list, bool at_start
 }
 
 void ActivateSelected(AppContext& app) {
+  CancelLabelEdit(app);
   TabSet& set = app.tabs.set;
   const int pos = SelectedTabRowItem(app);
   if (pos < 0 || pos >= static_cast<int>(set.count())) return;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_ids.h"
 #include "e2e_windows.h"
 #include "tests/file_bytes.h"
 
@@ -167,6 +168,21 @@ TEST(Rename, RenamedFolderKeepsItsTabsWithTheNewPath) {
   QM_STEP(box, ClickTab(main, 0), "the first tab");
   QM_STEP(box, NamesBecome(main, {"dir"}), "the top folder is shown:" << DescribeRows(main));
   HWND list = ShownList(main);
+  // Another tab made current by a command while a label edit runs ends the edit without a
+  // rename. (A click elsewhere takes the focus first, and losing the focus ends an edit with
+  // its text, as the list control does.)
+  QM_STEP(box, ClickRow(list, "dir"), "the folder row selected");
+  PressKey(VK_F2);
+  QM_STEP(box, LabelEdit(list), "the label edit opens");
+  TypeText(L"never");
+  QM_STEP(box, PostCommand(main, CMD_TAB_NEXT), "the next tab during the edit");
+  QM_STEP(box, WaitUntil([&] { return AddressText(main) == dir; }, kStepLimit), "the second tab is current");
+  Sleep(300);
+  EXPECT_TRUE(OnDisk(dir)) << "the edit was cancelled";
+  EXPECT_FALSE(OnDisk(root + "\\never"));
+  QM_STEP(box, ClickTab(main, 0), "back to the first tab");
+  QM_STEP(box, NamesBecome(main, {"dir"}), "the top folder is shown again:" << DescribeRows(main));
+  list = ShownList(main);
   QM_STEP(box, RenameByKeys(list, "dir", L"moved"), "F2 on the folder");
   QM_STEP(box, NamesBecome(main, {"moved"}), "the folder row is renamed:" << DescribeRows(main));
   const std::string moved = root + "\\moved";
