@@ -117,6 +117,39 @@ TEST(Rename, LabelEditByKeysRenamesOnDiskAndInTheList) {
   CloseDriveWindow(box, main);
 }
 
+// In Unicode mode the list and its edit work in UTF-16: an item whose name has no Shift_JIS form
+// (the list shows it by the name the listing gives such items) is renamed through its UTF-16 path. (What is typed passes the program's ANSI message loop, so
+// the new name is one the code page can spell; a character it cannot spell arrives as "?", which
+// the name check refuses.)
+TEST(Rename, LabelEditInUnicodeMode) {
+  Sandbox box("rename_unicode");
+  const std::string folder = box.MakeDir("files");
+  const std::wstring wide_folder(folder.begin(), folder.end());
+  const std::wstring old_name = L"caf\u00e9\uD55C.txt";  // café한: no Shift_JIS form
+  HANDLE h = CreateFileW((wide_folder + L"\\" + old_name).c_str(), GENERIC_WRITE, 0, nullptr,
+                         CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  CloseHandle(h);
+  PrepareDriveWindow(box, "Flag5=1\r\n");
+  HWND main = StartShowing(box, Quoted(folder));
+  QM_STEP(box, main, "the window shows");
+  HWND list = nullptr;
+  QM_STEP(box, WaitUntil([&] { return (list = ShownList(main)) && NamesOf(list).size() == 1; }, kStepLimit),
+          "the file is listed:" << DescribeRows(main));
+  QM_STEP(box, IsWindowUnicode(list) != 0, "the list is a UTF-16 control");
+  const std::wstring new_name = L"\u8868\u30BD\u540D.txt";  // 表ソ名.txt
+  QM_STEP(box, RenameByKeys(list, NamesOf(list)[0], new_name), "F2 opens the label edit");
+  QM_STEP(box, WaitUntil([&] {
+            return GetFileAttributesW((wide_folder + L"\\" + new_name).c_str()) !=
+                   INVALID_FILE_ATTRIBUTES;
+          }, kStepLimit),
+          "the file has the new name on disk");
+  EXPECT_EQ(GetFileAttributesW((wide_folder + L"\\" + old_name).c_str()), INVALID_FILE_ATTRIBUTES);
+  QM_STEP(box, WaitUntil([&] { return ListViewRowsWide(list)[0][0] == new_name; }, kStepLimit),
+          "the row shows the new name");
+  CloseDriveWindow(box, main);
+}
+
 // The exact spelling the disk has for a name (the file system finds it whatever the case).
 std::string DiskSpelling(const std::string& path) {
   WIN32_FIND_DATAA found;
