@@ -9,6 +9,7 @@
 //   qm_bench --restored QM.EXE ENTRIES COUNT     the real program restoring COUNT saved tabs
 //   qm_bench --views QM.EXE START FOLDER         the real program switching view modes
 //   qm_bench --transfer KIND MODE SOURCE TARGET  one copy or move (bench_transfer.cpp)
+//   qm_bench --rename QM.EXE FOLDER    the real program renaming a row (bench_rename.cpp)
 //   qm_bench --memory KIND FOLDER      one memory measurement in a fresh process (used by the
 //                                      above): KIND is store, rows or virtual
 #include <windows.h>
@@ -382,6 +383,7 @@ int RunViews(char** argv) {
 
 namespace qm::bench {
 int RunTransfer(int argc, char** argv);  // bench_transfer.cpp
+int RunRename(char** argv);               // bench_rename.cpp
 }
 
 int main(int argc, char** argv) {
@@ -389,6 +391,7 @@ int main(int argc, char** argv) {
   if (argc >= 7 && (std::strcmp(argv[1], "--tabs") == 0 || std::strcmp(argv[1], "--starts") == 0))
     return qm::bench::RunTabs(argc, argv);
   if (argc == 5 && std::strcmp(argv[1], "--views") == 0) return qm::bench::RunViews(argv);
+  if (argc == 4 && std::strcmp(argv[1], "--rename") == 0) return qm::bench::RunRename(argv);
   if (argc >= 6 && std::strcmp(argv[1], "--first") == 0) return qm::bench::RunFirstStart(argc, argv);
   if (argc == 5 && std::strcmp(argv[1], "--restored") == 0) return qm::bench::RunRestoredStart(argv);
   if (argc >= 5 && std::strcmp(argv[1], "--program") == 0)

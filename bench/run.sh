@@ -17,7 +17,9 @@
 #            same items in the same run, with the native `cp -a` (`mv` for the move) as a second
 #            reference; and the longest wait of a user-interface thread while a job of the
 #            engine runs.
-#   QM_BUILD=/some/dir bench/run.sh [listing] [tabs] [views] [transfer]   (no argument: all)
+#   rename   the real program renaming a row of the 100,000-entry folder by its label: from the
+#            Enter key that ends the edit to the row showing the new name (goal 50 ms).
+#   QM_BUILD=/some/dir bench/run.sh [listing] [tabs] [views] [transfer] [rename]   (no argument: all)
 # QM_BENCH_TABS=10,50 and QM_BENCH_STARTS=20 change the tab counts.
 # Ends what it started and removes the folders it created.
 set -u
@@ -35,7 +37,7 @@ bench_cleanup() {
 }
 trap bench_cleanup EXIT
 parts=("$@")
-[ ${#parts[@]} = 0 ] && parts=(listing tabs views transfer)
+[ ${#parts[@]} = 0 ] && parts=(listing tabs views transfer rename)
 wanted() { case " ${parts[*]} " in *" $1 "*) return 0 ;; esac; return 1; }
 echo "== win32 build (qm_bench, qm)"
 qm_build_cross qm_bench qm || exit 1
@@ -110,6 +112,11 @@ if wanted tabs; then
   bench --restored "$exe" 3 100 || status=1
 fi
 
+if wanted rename; then
+  [ -d "$work/100000" ] || make_folder "$work/100000" 100000
+  echo "== measuring a rename in the 100,000-entry folder (display $DISPLAY)"
+  bench --rename "$exe" "$(winpath "$work/100000")" || status=1
+fi
 if wanted views; then
   make_folder "$work/20000" 20000
   echo "== measuring the view mode switches (display $DISPLAY)"

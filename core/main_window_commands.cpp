@@ -15,6 +15,7 @@
 #include "core/messages.h"
 #include "fileops/attributes.h"
 #include "fileops/delete.h"
+#include "fileops/rename.h"
 #include "fileops/clipboard.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/portable/view_style.h"
@@ -75,6 +76,7 @@ bool OnFileCommand(AppContext& app, uint32_t id) {
     case CMD_DELETE: return RunDeleteCommand(app, id);
     case CMD_CHANGE_ATTRIBUTES:
     case CMD_CHANGE_DATES: return RunStampCommand(app, id);
+    case CMD_RENAME: case CMD_NAMES_TO_LOWER: case CMD_NAMES_TO_UPPER: return OnRenameCommand(app, id);
     default: return ShellVerbCommand(app, id);  // properties and search
   }
 }

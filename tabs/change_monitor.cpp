@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/portable/instance_rules.h"
 #include "core/startup.h"
+#include "fileops/rename.h"
 #include "folderview/listing.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/system_code_page.h"
@@ -186,7 +187,7 @@ void OnMonitorTimer(AppContext& app) {
 
   constexpr uint32_t kBusy = kRtApplyingOptions | kRtTabOperation | kRtClosePending |
                              kRtClosing | kRtPendingNavigation;
-  if (!tabs || tabs->empty() || (app.runtime & kBusy)) return;
+  if (!tabs || tabs->empty() || (app.runtime & kBusy) || LabelEditRunning(app)) return;
 
   Tab* checked[2] = {tabs->current(), nullptr};
   if ((app.settings.flag & kFlagSplit) && tabs->count() >= 2) {

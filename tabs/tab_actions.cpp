@@ -13,6 +13,8 @@
 #include "core/messages.h"
 #include "core/portable/instance_rules.h"
 #include "core/portable/settings_broadcast.h"
+#include "fileops/portable/rename_rules.h"
+#include "fileops/rename.h"
 #include "fileops/portable/transfer_choice.h"
 #include "fileops/transfer.h"
 #include "folderview/sort_keys_win32.h"
@@ -483,6 +485,7 @@ bool OpenStartList(AppContext& app, std::vector<std::string> list, bool at_start
 }
 
 void ActivateSelected(AppContext& app) {
+  CancelLabelEdit(app);
   TabSet& set = app.tabs.set;
   const int pos = SelectedTabRowItem(app);
   if (pos < 0 || pos >= static_cast<int>(set.count())) return;
@@ -735,5 +738,28 @@ void CloseTabsUnder(AppContext& app, const std::string& folder) {
     CloseTab(app, current, true);
 }
 
+void RepointTabsUnder(AppContext& app, const std::string& old_folder,
+                      const std::string& new_folder) {
+  const CodePage& cp = SystemCodePage();
+  TabSet& set = app.tabs.set;
+  bool moved = false;
+  for (size_t pos = 0; pos < set.count(); ++pos) {
+    Tab& tab = set.at(pos);
+    std::optional<std::string> path = RepointedPath(cp, tab.path, old_folder, new_folder);
+    if (!path) continue;
+    tab.path = *path;
+    moved = true;
+    if (TabView* view = app.tab_views.Find(tab.id)) {
+      view->items.SetFolder(tab.path, view->items.inner_path());
+      // A notification on the folder stays with the folder, but the shared one and the polled
+      // checks go by path.
+      WatchTab(app, *view);
+    }
+  }
+  if (!moved) return;
+  RefreshTabTexts(app);
+  UpdateTitle(app);
+  ShowAddressOfCurrentTab(app);
+}
 
 }  // namespace qm

@@ -29,6 +29,10 @@ bool CloseAll(AppContext& app, bool activate);
 // Closes every tab that shows the folder or a folder below it (the folder is going away: deleted,
 // moved, or no longer the settings folder). User-interface thread only.
 void CloseTabsUnder(AppContext& app, const std::string& folder);
+// The folder was renamed: every tab that shows it or a folder below it now shows the same folder
+// under the new name (its list, watch, tab text, the title and the address bar follow).
+void RepointTabsUnder(AppContext& app, const std::string& old_folder,
+                      const std::string& new_folder);
 
 void NextTab(AppContext& app);
 void PreviousTab(AppContext& app);

@@ -202,14 +202,12 @@ bool CommandComesLater(uint32_t command) {
       {CMD_ABOUT, CMD_ABOUT},
       {CMD_NEW_FOLDER, CMD_NEW_SHORTCUT},            // new items
       {CMD_CREATE_SHORTCUT, CMD_CREATE_SHORTCUT},    // new items
-      {CMD_RENAME, CMD_RENAME},                      // rename
       {CMD_PASTE_SHORTCUT, CMD_PASTE_SHORTCUT},      // new items
       {CMD_OPTIONS, CMD_OPTIONS},
       {CMD_OPEN_IN_QM, CMD_OPEN_IN_QM},              // opening items
       {CMD_EXPLORE, CMD_SHARE},                      // opening items
       {CMD_COMMAND_PROMPT, CMD_COMMAND_PROMPT},      // tools
       {CMD_EXPORT_FILE_LIST, CMD_EXPORT_FILE_LIST},  // export
-      {CMD_NAMES_TO_LOWER, CMD_NAMES_TO_UPPER},      // rename
       {CMD_ARCHIVE_CREATE, CMD_ARCHIVE_TO_SFX},
       {CMD_VIEWER, CMD_VIEWER},                      // viewer
       {CMD_OPEN_OTHER_WAY, CMD_OPEN_OTHER_WAY},      // opening items

@@ -178,6 +178,18 @@ bool ItemStore::AddItem(const FolderEntry& entry) {
   return true;
 }
 
+bool ItemStore::RenameItem(size_t row, std::string_view name, std::u16string_view wide_name) {
+  if (row >= items_.size()) return false;
+  FileItem renamed = items_[row];
+  if (!AppendName(renamed, name, wide_name)) return false;
+  dead_name_bytes_ += items_[row].nameLength + 1u;
+  renamed.dirty |= kDirtyName;
+  items_[row] = renamed;
+  // The row's slot in the name index is keyed by the old name.
+  index_ready_ = false;
+  return true;
+}
+
 int ItemStore::RemoveItem(int row) {
   if (row < 0 || static_cast<size_t>(row) >= items_.size()) return row - 1;
   std::vector<uint8_t> doomed(items_.size());

@@ -135,6 +135,9 @@ class ItemStore {
     if (n) RemoveMarked(doomed);
     return n;
   }
+  // Gives the row a new name (a rename on disk); its name text is marked dirty. False when the
+  // name cannot be kept (too long, or memory runs out); the row then keeps its old name.
+  bool RenameItem(size_t row, std::string_view name, std::u16string_view wide_name);
   // Deletes every row; count and total size become 0 and the memory is given back.
   void ClearItems();
 

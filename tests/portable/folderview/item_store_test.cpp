@@ -89,6 +89,26 @@ TEST(ItemStore, RemoveItemReturnsThePreviousRowAndKeepsOrderAndTotal) {
   }
 }
 
+TEST(ItemStore, RenameItemGivesTheRowItsNewNameAndKeepsTheOthers) {
+  ItemStore store(qm::kCp932);
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) ASSERT_TRUE(store.AddItem(Entry(name, 10)));
+  ASSERT_EQ(store.FindItemByName("b.txt"), 1);  // the name index is built now
+  store.ItemAt(1).dirty = 0;
+  ASSERT_TRUE(store.RenameItem(1, "\x95\x5Cnew.doc", u""));
+  EXPECT_EQ(store.Name(store.ItemAt(1)), "\x95\x5Cnew.doc");
+  EXPECT_STREQ(store.NameZ(store.ItemAt(1)), "\x95\x5Cnew.doc");
+  EXPECT_NE(store.ItemAt(1).dirty & qm::kDirtyName, 0u);
+  EXPECT_EQ(store.FindItemByName("b.txt"), -1);
+  EXPECT_EQ(store.FindItemByName("\x95\x5CNEW.DOC"), 1);
+  EXPECT_EQ(store.Name(store.ItemAt(0)), "a.txt");
+  EXPECT_EQ(store.Name(store.ItemAt(2)), "c.txt");
+  EXPECT_EQ(store.count(), 3u);
+  EXPECT_EQ(store.total_size(), 30u);
+  EXPECT_FALSE(store.RenameItem(3, "x", u""));  // no such row
+  EXPECT_FALSE(store.RenameItem(0, std::string(qm::kMaxItemName + 1, 'x'), u""));
+  EXPECT_EQ(store.Name(store.ItemAt(0)), "a.txt");
+}
+
 TEST(ItemStore, RemoveItemsIfAndClearItems) {
   ItemStore store(qm::kCp932);
   Fill(store, {"a", "b", "c", "d", "e"});
