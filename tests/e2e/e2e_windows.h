@@ -60,6 +60,20 @@ inline HWND ShownList(HWND main) {
   return nullptr;
 }
 
+// Gives the keyboard to the list again, as a click of the user's would; the window is kept
+// above the others so that the click meets it.
+inline void FocusList(HWND main) {
+  HWND list = ShownList(main);
+  if (!list) return;
+  if (FocusOfThread(main) == list && GetForegroundWindow() == main) return;
+  SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetForegroundWindow(main);
+  RECT r{};
+  GetWindowRect(list, &r);
+  MouseClick({r.right - 24, r.bottom - 24}, false);
+  WaitUntil([&] { return FocusOfThread(main) == list; }, 2000);
+}
+
 inline Names NamesOf(HWND list) {
   Names names;
   for (const auto& row : ListViewRows(list)) names.push_back(row.empty() ? "" : row[0]);

@@ -58,20 +58,6 @@ void CloseOpenedWindows(HWND main, const std::set<HWND>& before) {
   }
 }
 
-// Gives the keyboard to the list again, as a click of the user's would; the window is kept
-// above the others so that the click meets it.
-void FocusList(HWND main) {
-  HWND list = ShownList(main);
-  if (!list) return;
-  if (FocusOfThread(main) == list && GetForegroundWindow() == main) return;
-  SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  SetForegroundWindow(main);
-  RECT r{};
-  GetWindowRect(list, &r);
-  MouseClick({r.right - 24, r.bottom - 24}, false);
-  WaitUntil([&] { return FocusOfThread(main) == list; }, 2000);
-}
-
 // A start in an empty folder of a prepared settings folder, `key_file` (when given) as QM.qmk.
 struct Started {
   HWND main = nullptr;

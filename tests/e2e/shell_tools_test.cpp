@@ -60,18 +60,6 @@ class ClassesValue {
   bool had_ = false, set_ = false;
 };
 
-// Gives the keyboard to the shown list, as the user's click would.
-void FocusList(HWND main) {
-  HWND list = ShownList(main);
-  if (!list) return;
-  SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  SetForegroundWindow(main);
-  RECT r{};
-  GetWindowRect(list, &r);
-  MouseClick({r.right - 24, r.bottom - 24}, false);
-  WaitUntil([&] { return FocusOfThread(main) == list; }, 2000);
-}
-
 std::string LogOf(Sandbox& box, const std::string& program) {
   std::string log;
   box.ReadFile(program + ".log", &log);
