@@ -113,7 +113,10 @@ std::string CurrentFolderOf(DWORD pid) {
   return folder;
 }
 
+// Ends a process the program started, and what that one started (the console host of a
+// console program), so that nothing of the test stays behind.
 void EndProcess(DWORD pid) {
+  for (const Child& c : ChildrenOf(pid)) EndProcess(c.pid);
   if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
     TerminateProcess(p, 0);
     WaitForSingleObject(p, 5000);
