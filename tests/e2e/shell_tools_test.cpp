@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,34 @@ TEST(ShellTools, AltGStartsTheCommandPromptInTheCurrentFolder) {
   EXPECT_EQ(started.size(), 1u);
   PostMessageA(main, WM_CLOSE, 0, 0);
   QM_STEP(box, WaitGone(main, kStepLimit), "the window closes");
+}
+
+// Wine's Explorer opens no "CabinetWClass" window for a shell item (its folder windows are
+// "ExplorerWClass", and "/idlist," opens nothing at all): the probe looks for its window for two
+// rounds of 50 tries 100 ms apart, gives up, opens Network Connections and the start ends, as it
+// does when Explorer keeps the item.
+TEST(ShellTools, AShellItemArgumentThatExplorerKeepsEndsTheStart) {
+  Sandbox box("shell_tools_item");
+  PrepareDriveWindow(box, "");
+  std::set<HWND> before;
+  for (HWND w : TopWindowsOfClass("ExplorerWClass")) before.insert(w);
+  const DWORD start = GetTickCount();
+  Process& qm = box.Start(":1234:5678");
+  DWORD code = 0;
+  QM_STEP(box, WaitExit(qm, 30000, &code), "the start ends");
+  const DWORD took = GetTickCount() - start;
+  EXPECT_GE(took, 10000u) << "it ended before the window search gave up";
+  EXPECT_EQ(FindWindowA(kClassZ, nullptr), nullptr);
+  // Network Connections, opened on giving up: Wine shows it as an Explorer window.
+  std::vector<HWND> opened;
+  WaitUntil([&] {
+    opened.clear();
+    for (HWND w : TopWindowsOfClass("ExplorerWClass"))
+      if (!before.count(w)) opened.push_back(w);
+    return !opened.empty();
+  }, kStepLimit);
+  EXPECT_EQ(opened.size(), 1u);
+  for (HWND w : opened) PostMessageA(w, WM_CLOSE, 0, 0);
 }
 
 }  // namespace
