@@ -60,20 +60,6 @@ inline HWND ShownList(HWND main) {
   return nullptr;
 }
 
-// Gives the keyboard to the list again, as a click of the user's would; the window is kept
-// above the others so that the click meets it.
-inline void FocusList(HWND main) {
-  HWND list = ShownList(main);
-  if (!list) return;
-  if (FocusOfThread(main) == list && GetForegroundWindow() == main) return;
-  SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  SetForegroundWindow(main);
-  RECT r{};
-  GetWindowRect(list, &r);
-  MouseClick({r.right - 24, r.bottom - 24}, false);
-  WaitUntil([&] { return FocusOfThread(main) == list; }, 2000);
-}
-
 inline Names NamesOf(HWND list) {
   Names names;
   for (const auto& row : ListViewRows(list)) names.push_back(row.empty() ? "" : row[0]);
@@ -94,6 +80,21 @@ inline std::string DescribeRows(HWND main) {
   std::string out;
   for (const auto& n : NamesOf(list)) out += " [" + Utf8(n) + "]";
   return out;
+}
+
+// Gives the keyboard to the shown list, as a click of the user's would; the window is kept
+// above the others so that the click meets it. The click lands on the empty area at the list's
+// lower right, which clears a selection of the rows there: select afterwards.
+inline void FocusList(HWND main) {
+  HWND list = ShownList(main);
+  if (!list) return;
+  if (FocusOfThread(main) == list && GetForegroundWindow() == main) return;
+  SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetForegroundWindow(main);
+  RECT r{};
+  GetWindowRect(list, &r);
+  MouseClick({r.right - 24, r.bottom - 24}, false);
+  WaitUntil([&] { return FocusOfThread(main) == list; }, 2000);
 }
 
 inline HWND FirstChild(HWND parent, const char* cls) {
