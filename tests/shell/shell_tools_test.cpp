@@ -6,11 +6,13 @@
 #include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/app_context.h"
 #include "tests/folderview/temp_folder.h"
 
 namespace qm {
@@ -132,6 +134,86 @@ TEST(ShellTools, AnExistingCtlLnkIsKept) {
   ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data));
   EXPECT_EQ(data.nFileSizeLow, 4u);
   EXPECT_FALSE(WriteControlPanelLink(folder.path() + "\\missing\\ctl.lnk"));
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// The shell's name of a special folder, asked the desktop folder's way.
+std::string ShellName(int csidl) {
+  LPITEMIDLIST item = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &item))) return "";
+  IShellFolder* desktop = nullptr;
+  std::string name;
+  STRRET text{};
+  if (SUCCEEDED(SHGetDesktopFolder(&desktop)) &&
+      SUCCEEDED(desktop->GetDisplayNameOf(item, SHGDN_NORMAL, &text))) {
+    char buffer[MAX_PATH] = {};
+    if (SUCCEEDED(StrRetToBufA(&text, item, buffer, sizeof buffer))) name = buffer;
+  }
+  if (desktop) desktop->Release();
+  CoTaskMemFree(item);
+  return name;
+}
+
+bool CloseArrived(HWND w) {
+  MSG m;
+  for (int i = 0; i < 50; ++i) {
+    if (PeekMessageA(&m, w, WM_CLOSE, WM_CLOSE, PM_REMOVE)) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
+// The probe over the real window search, folder names, title reads, close and show; only
+// Explorer's start is the test's: it makes a hidden "CabinetWClass" window with a title.
+TEST(ShellTools, TheProbeFindsTheNewExplorerWindowAndJudgesItsTitle) {
+  struct ComScope {
+    ComScope() { CoInitialize(nullptr); }
+    ~ComScope() { CoUninitialize(); }
+  } com;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "CabinetWClass";
+  RegisterClassA(&wc);
+  const std::string computer = ShellName(CSIDL_DRIVES), network = ShellName(CSIDL_NETWORK);
+  ASSERT_FALSE(computer.empty());
+  ASSERT_FALSE(network.empty());
+  struct Case {
+    const char* what;
+    std::string title;
+    ProbeResult result;
+  };
+  const Case cases[] = {
+      {"the computer", computer, kProbeComputer},
+      {"the network neighbourhood", network, kProbeNetwork},
+      {"a folder", "C:\\windows", kProbeOther},
+  };
+  AppContext app;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProbeCalls calls = SystemProbeCalls(app);
+    HWND explorer = nullptr;
+    std::string parameters;
+    calls.run_explorer = [&](const std::string& p) -> uintptr_t {
+      parameters = p;
+      explorer = CreateWindowExA(0, "CabinetWClass", c.title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0,
+                                 200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+      return 42;
+    };
+    calls.open_network_connections = [] { ADD_FAILURE() << "the window was not found"; };
+    EXPECT_EQ(ProbeShellItem(":77:88", calls), c.result);
+    EXPECT_EQ(parameters, "/idlist,:77:88");
+    ASSERT_NE(explorer, nullptr);
+    const bool kept = c.result == kProbeOther;
+    EXPECT_EQ(IsWindowVisible(explorer) != FALSE, kept) << "a kept item is shown";
+    EXPECT_EQ(CloseArrived(explorer), !kept) << "a known folder's window is closed";
+    DestroyWindow(explorer);
+  }
 }
 
 }  // namespace
