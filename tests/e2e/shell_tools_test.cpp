@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "registry_swap.h"
 #include "tab_window_support.h"
 
 namespace {
@@ -30,36 +31,6 @@ std::string Recorder(Sandbox& box, const std::string& name) {
   CopyFileA(built.c_str(), copy.c_str(), FALSE);
   return copy;
 }
-
-// Points the default value of a classes key at a text for the test's duration.
-class ClassesValue {
- public:
-  ClassesValue(const std::string& key, const std::string& value) : key_(key) {
-    HKEY k = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &k) == ERROR_SUCCESS) {
-      char old[1024] = {};
-      DWORD size = sizeof old, type = 0;
-      had_ = RegQueryValueExA(k, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(old), &size) ==
-             ERROR_SUCCESS;
-      if (had_) old_ = old;
-      RegCloseKey(k);
-    }
-    set_ = RegSetValueA(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(),
-                        static_cast<DWORD>(value.size())) == ERROR_SUCCESS;
-  }
-  ~ClassesValue() {
-    if (had_)
-      RegSetValueA(HKEY_CLASSES_ROOT, key_.c_str(), REG_SZ, old_.c_str(),
-                   static_cast<DWORD>(old_.size()));
-    else
-      RegDeleteKeyA(HKEY_CLASSES_ROOT, key_.c_str());
-  }
-  bool set() const { return set_; }
-
- private:
-  std::string key_, old_;
-  bool had_ = false, set_ = false;
-};
 
 std::string LogOf(Sandbox& box, const std::string& program) {
   std::string log;
