@@ -4,6 +4,7 @@
 #include "shell/folder_browser.h"
 
 #include <windows.h>
+#include <commctrl.h>
 #include <objbase.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,18 @@ std::string CurrentFolder() {
   char buffer[MAX_PATH] = {};
   GetCurrentDirectoryA(MAX_PATH, buffer);
   return buffer;
+}
+
+std::string SelectedName(HWND tree) {
+  TVITEMA item{};
+  item.hItem = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  if (!item.hItem) return "";
+  char text[MAX_PATH] = {};
+  item.mask = TVIF_TEXT;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  return text;
 }
 
 TEST(FolderBrowser, ReturnsTheChosenFolderAndPutsTheProgramFolderBack) {
@@ -51,7 +64,10 @@ TEST(FolderBrowser, ReturnsTheChosenFolderAndPutsTheProgramFolderBack) {
         if (!d) Sleep(20);
       }
       if (!d) return;
-      Sleep(200);  // the start folder is selected once the tree is filled
+      // The start folder is selected once the tree has been filled down to it.
+      const std::string name = start.path().substr(start.path().find_last_of('\\') + 1);
+      HWND tree = FindWindowExA(d, nullptr, "SysTreeView32", nullptr);
+      for (int i = 0; i < 500 && SelectedName(tree) != name; ++i) Sleep(20);
       seen = qmtest::DialogAnswerer::Look(d);
       SendMessageA(GetDlgItem(d, c.button), BM_CLICK, 0, 0);
     });
