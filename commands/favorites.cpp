@@ -485,7 +485,7 @@ void BrowsePlace(HWND dialog, GroupDialog& d) {
   std::string start = d.favorites;
   const std::string below = ItemText(dialog, IDC_GROUP_PLACE);
   if (!below.empty()) start = JoinPath(start, below);
-  const std::string chosen = BrowseForFolder(dialog, start, IDS_GROUP_BROWSE_TITLE, false);
+  const std::string chosen = BrowseForFolder(*d.app, dialog, start, IDS_GROUP_BROWSE_TITLE, false);
   if (chosen.empty() || !PathIsInside(cp, chosen, d.favorites)) return;
   std::string rest = chosen.size() > d.favorites.size() ? chosen.substr(d.favorites.size()) : "";
   while (!rest.empty() && rest.front() == '\\') rest.erase(0, 1);

@@ -502,7 +502,7 @@ void ShowDriveMenu(AppContext& app, POINT screen) {
   } else if (chosen == CMD_DRIVE_BROWSE_NETWORK || chosen == CMD_DRIVE_BROWSE_FOLDER) {
     const bool network = chosen == CMD_DRIVE_BROWSE_NETWORK;
     const std::string folder =
-        BrowseForFolder(app.main_window, "",
+        BrowseForFolder(app, app.main_window, network ? ":" : "",
                         network ? IDS_BROWSE_NETWORK_TITLE : IDS_BROWSE_FOLDER_TITLE, network);
     if (!folder.empty() && FolderExists(folder)) OpenFolder(app, folder, kOpenNewTab);
   }

@@ -9,6 +9,8 @@
 #include "folderview/drive_name.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
+#include "shell/folder_browser.h"
+#include "shell/shell_tools.h"
 #include "tabs/navigate.h"
 #include "tabs/panes_window.h"
 #include "tabs/tab_actions.h"
@@ -67,11 +69,11 @@ void Choose(DriveDialog& d, HWND w) {
   const std::string& root = d.roots[row];
   if (root == ":" || root == ";") {
     const bool network = root == ":";
-    d.chosen = BrowseForFolder(w, "", network ? IDS_BROWSE_NETWORK_TITLE : IDS_BROWSE_FOLDER_TITLE,
-                               network);
+    d.chosen = BrowseForFolder(*d.app, w, network ? ":" : "",
+                               network ? IDS_BROWSE_NETWORK_TITLE : IDS_BROWSE_FOLDER_TITLE, network);
     if (d.chosen.empty()) return;
   } else if (root == "]") {
-    ShellExecuteA(nullptr, "open", "control.exe", nullptr, nullptr, SW_SHOWNORMAL);
+    OpenControlPanel(*d.app);
     d.chosen.clear();
   } else {
     d.chosen = root;

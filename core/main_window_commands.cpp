@@ -26,6 +26,7 @@
 #include "settings/settings_store.h"
 #include "shell/help.h"
 #include "shell/network_drives.h"
+#include "shell/shell_tools.h"
 #include "tabs/address_bar.h"
 #include "tabs/filter_command.h"
 #include "tabs/navigate.h"
@@ -182,6 +183,7 @@ bool OnTabCommand(AppContext& app, uint32_t id, int pos) {
 bool OnToolsCommand(AppContext& app, uint32_t id) {
   switch (id) {
     case CMD_NETWORK_CONNECT: ConnectNetworkDrive(app); return true;
+    case CMD_COMMAND_PROMPT: return OpenCommandPrompt(app);
     case CMD_KEY_SETTINGS: ShowKeySettings(app); return true;
     case CMD_NETWORK_DISCONNECT: DisconnectNetworkDrive(app); return true;
     case CMD_RECYCLE_OPEN: case CMD_RECYCLE_EMPTY: case CMD_RECYCLE_EMPTY_ALL:

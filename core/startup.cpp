@@ -19,7 +19,9 @@
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
 #include "settings/settings_store.h"
+#include "shell/folder_browser.h"
 #include "shell/help.h"
+#include "shell/shell_tools.h"
 
 namespace qm {
 namespace {
@@ -81,6 +83,21 @@ void CutAtSecondPath(const CodePage& cp, std::string& argument) {
   }
 }
 
+// A shell item handed over by the folder verb: Explorer tells what it is. False when Explorer
+// keeps it (this start then ends); otherwise the folder the user picks instead becomes the
+// argument (empty when nothing was picked).
+bool TakeShellItem(AppContext& app, std::string& argument) {
+  switch (ProbeShellItem(app, argument)) {
+    case kProbeComputer: app.current_folder = ChooseDrive(app); break;
+    case kProbeNetwork:
+      app.current_folder = BrowseForFolder(app, nullptr, ":", IDS_BROWSE_NETWORK_TITLE, true);
+      break;
+    case kProbeOther: return false;
+  }
+  argument = app.current_folder;
+  return true;
+}
+
 bool IsFolderOrArchive(const FileSystemQueries& fs, const std::string& path) {
   return fs.IsFolder(path) || fs.IsArchive(path);
 }
@@ -134,6 +151,7 @@ bool DecideInstance(AppContext& app, std::string& argument, int show) {
   const FileSystemQueries fs;
   const bool union_on = (app.runtime & kRtUnion) != 0;
   app.current_folder.clear();
+  if (!argument.empty() && argument[0] == ':' && !TakeShellItem(app, argument)) return false;
   if (!argument.empty()) {
     CutAtSecondPath(cp, argument);
     const RootKind kind = ClassifyRoot(cp, argument, FolderExists);

@@ -126,7 +126,7 @@ void TransferToFolder(AppContext& app, bool move) {
   TabView* view = CurrentView(app);
   if (!view || SelectedRows(view->list).empty()) return;
   const std::string folder =
-      BrowseForFolder(app.main_window, view->items.folder(),
+      BrowseForFolder(app, app.main_window, view->items.folder(),
                       move ? IDS_PICK_MOVE_FOLDER : IDS_PICK_COPY_FOLDER, false);
   TransferSelection(app, folder, move ? kPasteMove : kPasteCopy);
 }

@@ -8,8 +8,6 @@
 namespace qm {
 namespace {
 
-constexpr int kLocRunFailed = 1;
-
 // The home page (string 148) + "help/" + the topic + ".html".
 std::string HelpPageAddress(unsigned topic) {
   return LoadText(IDS_HOME_PAGE) + "help/" + std::to_string(topic) + ".html";
@@ -25,11 +23,8 @@ bool ShowHelp(AppContext& app, unsigned topic) {
   const std::string file = HelpFile(app);
   if (app.shell.file_exists(file) && app.shell.show_help_topic(app.main_window, file, topic))
     return true;
-  const std::string page = HelpPageAddress(topic);
-  SetLastError(0);
-  if (app.shell.open_document(page) > 32) return true;
-  ErrorBox(app, IDS_RUN_FAILED, page, kLocRunFailed, GetLastError());
-  return false;
+  // In the user's browser, by the association of the page; RunProgram reports a failure.
+  return app.shell.open_document(app, HelpPageAddress(topic)) > 32;
 }
 
 void CloseHelp(AppContext& app) {

@@ -25,9 +25,12 @@ PathVariableFolders LookUpPathVariableFolders() {
   char temp[MAX_PATH + 1] = {};
   const DWORD n = GetTempPathA(sizeof temp, temp);
   if (n > 0 && n < sizeof temp) f.temp = WithoutTrailingBackslash(temp, SystemCodePage().is_lead_byte);
-  f.program_files = SpecialFolder(CSIDL_PROGRAM_FILES);
-  f.documents = SpecialFolder(CSIDL_PERSONAL);
-  f.desktop = SpecialFolder(CSIDL_DESKTOP);
+  // The shell may hand a folder back with a backslash at the end (Wine does for the documents);
+  // the rest of the path brings its own.
+  const auto is_lead = SystemCodePage().is_lead_byte;
+  f.program_files = WithoutTrailingBackslash(SpecialFolder(CSIDL_PROGRAM_FILES), is_lead);
+  f.documents = WithoutTrailingBackslash(SpecialFolder(CSIDL_PERSONAL), is_lead);
+  f.desktop = WithoutTrailingBackslash(SpecialFolder(CSIDL_DESKTOP), is_lead);
   return f;
 }
 

@@ -4,6 +4,7 @@
 #include <winnetwk.h>
 
 #include "settings/settings_store.h"
+#include "shell/open_items.h"
 
 namespace qm {
 
@@ -14,14 +15,8 @@ ShellCalls::ShellCalls()
       }),
       quit_help(
           [](HWND owner, const std::string& file) { WinHelpA(owner, file.c_str(), HELP_QUIT, 0); }),
-      open_document([](const std::string& file) {
-        SHELLEXECUTEINFOA info = {};
-        info.cbSize = sizeof info;
-        info.fMask = SEE_MASK_FLAG_NO_UI;
-        info.lpFile = file.c_str();
-        info.nShow = SW_SHOWNORMAL;
-        ShellExecuteExA(&info);
-        return reinterpret_cast<uintptr_t>(info.hInstApp);
+      open_document([](AppContext& app, const std::string& file) {
+        return RunProgram(app, file, std::string(), false);
       }),
       connect_dialog([](HWND owner, DWORD type) { return WNetConnectionDialog(owner, type); }),
       disconnect_dialog([](HWND owner, DWORD type) { return WNetDisconnectDialog(owner, type); }) {}

@@ -9,6 +9,8 @@
 
 namespace qm {
 
+struct AppContext;
+
 struct ShellCalls {
   ShellCalls();
 
@@ -17,9 +19,10 @@ struct ShellCalls {
   std::function<bool(HWND owner, const std::string& file, unsigned topic)> show_help_topic;
   // Asks the help viewer to stop showing the file.
   std::function<void(HWND owner, const std::string& file)> quit_help;
-  // Opens a document or web address with the program the shell associates with it. Returns
-  // the shell's result: above 32 on success.
-  std::function<uintptr_t(const std::string& file)> open_document;
+  // Opens a document or web address with the program the shell associates with it, through
+  // the one gate of program starts (RunProgram), which reports a failure. Returns the shell's
+  // result: above 32 on success.
+  std::function<uintptr_t(AppContext& app, const std::string& file)> open_document;
   // The platform's network drive dialogs, owned by `owner`, for a resource type.
   std::function<DWORD(HWND owner, DWORD type)> connect_dialog;
   std::function<DWORD(HWND owner, DWORD type)> disconnect_dialog;

@@ -35,17 +35,12 @@ bool OpenTarget(AppContext& app, const UpTarget& target, int mode) {
     case UpTarget::kBrowseNetwork: {
       const bool network = target.kind == UpTarget::kBrowseNetwork;
       const std::string chosen =
-          BrowseForFolder(app.main_window, target.path,
+          BrowseForFolder(app, app.main_window, target.path,
                           network ? IDS_BROWSE_NETWORK_TITLE : IDS_BROWSE_FOLDER_TITLE, network);
       return !chosen.empty() && OpenFolder(app, chosen, kOpenDefault);
     }
   }
   return false;
-}
-
-int CALLBACK BrowseCallback(HWND w, UINT msg, LPARAM, LPARAM data) {
-  if (msg == BFFM_INITIALIZED && data) SendMessageA(w, BFFM_SETSELECTIONA, TRUE, data);
-  return 0;
 }
 
 bool StillThere(const std::string& path) { return FolderExists(path); }
@@ -103,40 +98,15 @@ bool GoRoot(AppContext& app) {
 bool GoBackCommand(AppContext& app) { return OpenHistoryEntry(app, true); }
 bool GoForwardCommand(AppContext& app) { return OpenHistoryEntry(app, false); }
 
-std::string BrowseForFolder(HWND owner, const std::string& start, unsigned title_id,
-                            bool network) {
-  const std::string title = LoadText(title_id);
-  char display[MAX_PATH + 1] = {};
-  BROWSEINFOA bi{};
-  bi.hwndOwner = owner;
-  bi.pszDisplayName = display;
-  bi.lpszTitle = title.c_str();
-  bi.ulFlags = BIF_RETURNONLYFSDIRS;
-  bi.lpfn = BrowseCallback;
-  bi.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
-  LPITEMIDLIST root = nullptr;
-  if (network) SHGetSpecialFolderLocation(owner, CSIDL_NETWORK, &root);
-  bi.pidlRoot = root;
-  LPITEMIDLIST chosen = SHBrowseForFolderA(&bi);
-  std::string result;
-  if (chosen) {
-    char path[MAX_PATH + 1] = {};
-    if (SHGetPathFromIDListA(chosen, path)) result = path;
-    CoTaskMemFree(chosen);
-  }
-  if (root) CoTaskMemFree(root);
-  return result;
-}
-
 bool BrowseAndOpen(AppContext& app) {
   const std::string chosen =
-      BrowseForFolder(app.main_window, StartingFolder(app), IDS_BROWSE_FOLDER_TITLE, false);
+      BrowseForFolder(app, app.main_window, StartingFolder(app), IDS_BROWSE_FOLDER_TITLE, false);
   return !chosen.empty() && OpenFolder(app, chosen, kOpenDefault);
 }
 
 bool BrowseAndOpenNewTab(AppContext& app) {
   const std::string chosen =
-      BrowseForFolder(app.main_window, StartingFolder(app), IDS_NEW_TAB_FOLDER_PROMPT, false);
+      BrowseForFolder(app, app.main_window, StartingFolder(app), IDS_NEW_TAB_FOLDER_PROMPT, false);
   return !chosen.empty() && OpenFolder(app, chosen, kOpenNewTab);
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/folder_browser.h"
+
 namespace qm {
 
 struct AppContext;
@@ -19,10 +21,6 @@ void SelectPreviousFolder(AppContext& app, uint32_t tab_id);
 bool GoBackCommand(AppContext& app);
 bool GoForwardCommand(AppContext& app);
 
-// The platform's folder browser titled by string `title_id`, starting at `start`; the network
-// neighbourhood as its root with `network`. Empty when nothing was chosen.
-std::string BrowseForFolder(HWND owner, const std::string& start, unsigned title_id,
-                            bool network);
 // "フォルダの参照": the chosen folder opens (mode 0).
 bool BrowseAndOpen(AppContext& app);
 // "新規タブ": the chosen folder opens in a new tab.

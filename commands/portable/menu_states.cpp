@@ -206,7 +206,6 @@ bool CommandComesLater(uint32_t command) {
       {CMD_OPTIONS, CMD_OPTIONS},
       {CMD_OPEN_IN_QM, CMD_OPEN_IN_QM},              // opening items
       {CMD_EXPLORE, CMD_SHARE},                      // opening items
-      {CMD_COMMAND_PROMPT, CMD_COMMAND_PROMPT},      // tools
       {CMD_EXPORT_FILE_LIST, CMD_EXPORT_FILE_LIST},  // export
       {CMD_ARCHIVE_CREATE, CMD_ARCHIVE_TO_SFX},
       {CMD_VIEWER, CMD_VIEWER},                      // viewer

@@ -7,6 +7,7 @@
 #include "commands/command_ids.h"
 #include "e2e_windows.h"
 #include "menu_keys.h"
+#include "registry_swap.h"
 
 namespace {
 
@@ -167,33 +168,12 @@ TEST(MenuCommands, ATemplatesFolderThatCannotBeMadeIsReported) {
 // into a file instead of to a browser; the prefix's own handler comes back afterwards.
 class WebAddressRecorder {
  public:
-  explicit WebAddressRecorder(const std::string& record_file) {
-    RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
-                    nullptr);
-    char old[1024] = {};
-    DWORD size = sizeof old - 1;
-    had_value_ = RegQueryValueExA(key_, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(old),
-                                  &size) == ERROR_SUCCESS;
-    old_ = old;
-    const std::string command =
-        "C:\\windows\\system32\\cmd.exe /c echo %1> \"" + record_file + "\"";
-    RegSetValueExA(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                   static_cast<DWORD>(command.size() + 1));
-  }
-  ~WebAddressRecorder() {
-    if (had_value_)
-      RegSetValueExA(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(old_.c_str()),
-                     static_cast<DWORD>(old_.size() + 1));
-    else
-      RegDeleteValueA(key_, nullptr);
-    RegCloseKey(key_);
-  }
+  explicit WebAddressRecorder(const std::string& record_file)
+      : command_("https\\shell\\open\\command",
+                 "C:\\windows\\system32\\cmd.exe /c echo %1> \"" + record_file + "\"") {}
 
  private:
-  static constexpr const char* kKey = "Software\\Classes\\https\\shell\\open\\command";
-  HKEY key_ = nullptr;
-  bool had_value_ = false;
-  std::string old_;
+  ClassesValue command_;
 };
 
 std::string FileText(const std::string& path) {

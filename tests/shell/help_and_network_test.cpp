@@ -16,12 +16,9 @@
 #include "settings/message_box.h"
 #include "shell/help.h"
 #include "tests/folderview/temp_folder.h"
-#include "tests/portable/folderview/sjis.h"
-#include "tests/settings/dialog_answerer.h"
 
 namespace {
 
-using qmtest::Sj;
 
 struct Recorded {
   std::vector<std::string> topics;  // "file#topic" shown by the viewer
@@ -44,7 +41,7 @@ class HelpAndNetwork : public ::testing::Test {
       return viewer_works_;
     };
     app_.shell.quit_help = [r](HWND, const std::string& file) { r->quits.push_back(file); };
-    app_.shell.open_document = [r, this](const std::string& page) -> uintptr_t {
+    app_.shell.open_document = [r, this](qm::AppContext&, const std::string& page) -> uintptr_t {
       r->pages.push_back(page);
       if (!browser_works_) SetLastError(ERROR_FILE_NOT_FOUND);
       return browser_works_ ? 42 : 2;
@@ -116,17 +113,11 @@ TEST_F(HelpAndNetwork, TheHelpSwitchShowsTheContentsAndEndsTheStart) {
   }
 }
 
-TEST_F(HelpAndNetwork, APageThatCannotBeOpenedIsReported) {
+// The start of the page reports its own failure (one report, from the gate of program starts).
+TEST_F(HelpAndNetwork, APageThatCannotBeOpenedIsAFailure) {
   browser_works_ = false;
-  app_.main_window = nullptr;  // the report needs a real owner, or none
-  qmtest::DialogAnswerer answers({{qm::ErrorTitle(ERROR_FILE_NOT_FOUND, 1), {IDOK}, nullptr}});
   EXPECT_FALSE(qm::ShowHelp(app_, 22));
-  ASSERT_TRUE(answers.Done());
-  ASSERT_EQ(answers.seen.size(), 1u);
-  EXPECT_NE(answers.seen[0].texts.find(Sj(" https://quillmark.example.org/help/22.html "
-                                          "の起動に失敗しました。")),
-            std::string::npos)
-      << answers.seen[0].texts;
+  EXPECT_EQ(rec_.pages, std::vector<std::string>{kContentsPage});
 }
 
 TEST_F(HelpAndNetwork, TheViewerIsToldToQuitOnlyWhenThereIsAHelpFile) {
@@ -150,7 +141,7 @@ TEST_F(HelpAndNetwork, NetworkDriveCommandsOpenTheirDialogsForDisksOwnedByTheMai
 TEST_F(HelpAndNetwork, WithoutATabTheCommandsDoNothing) {
   qm::AppContext empty;
   Recorded* r = &rec_;
-  empty.shell.open_document = [r](const std::string& page) -> uintptr_t {
+  empty.shell.open_document = [r](qm::AppContext&, const std::string& page) -> uintptr_t {
     r->pages.push_back(page);
     return 42;
   };

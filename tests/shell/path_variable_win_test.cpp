@@ -55,5 +55,30 @@ TEST(PathVariableWin, EverySpellingReachesAnExistingFolder) {
     EXPECT_EQ(Expanded("%\x83\x66\x83\x58\x83\x4E\x83\x67\x83\x62\x83\x76%"), Expanded("%DESKTOP%"));
 }
 
+std::string Special(int csidl) {
+  char path[MAX_PATH] = {};
+  return SHGetSpecialFolderPathA(nullptr, path, csidl, FALSE) ? path : "";
+}
+
+TEST(PathVariableWin, ShellFoldersComeFromTheirSpecialFolders) {
+  struct Case { const char* variable; int csidl; };
+  const Case cases[] = {
+      {"%PROGRAM FILES%\\q", CSIDL_PROGRAM_FILES},
+      {"%program_files%\\q", CSIDL_PROGRAM_FILES},
+      {"%MY DOCUMENTS%\\q", CSIDL_PERSONAL},
+      {"%My_Documents%\\q", CSIDL_PERSONAL},
+      {"%mydocuments%\\q", CSIDL_PERSONAL},
+      {"%\x83\x7D\x83\x43 \x83\x68\x83\x4C\x83\x85\x83\x81\x83\x93\x83\x67%\\q",
+       CSIDL_PERSONAL},  // "%マイ ドキュメント%"
+      {"%desktop%\\q", CSIDL_DESKTOPDIRECTORY},
+  };
+  ASSERT_EQ(GetACP(), 932u) << "the Shift_JIS spellings need code page 932";
+  for (const Case& c : cases) {
+    const std::string folder = Special(c.csidl);
+    ASSERT_FALSE(folder.empty()) << c.variable;
+    EXPECT_EQ(Expanded(c.variable), folder + "\\q") << c.variable;
+  }
+}
+
 }  // namespace
 }  // namespace qm
