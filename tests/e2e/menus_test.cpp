@@ -227,8 +227,8 @@ TEST(Menus, TheMenuBarGreysWhatTheSelectionDoesNotAllow) {
   const Case cases[] = {
       {{}, {CMD_DELETE, CMD_FILE_PROPERTIES}, {CMD_PROPERTIES, CMD_CLOSE_WINDOW}},
       {{0}, {CMD_FILE_PROPERTIES}, {CMD_DELETE, CMD_PROPERTIES}},
-      // Greyed with two as well, but for a command that is not built yet.
-      {{0, 1}, {CMD_FILE_PROPERTIES, CMD_RENAME}, {CMD_DELETE}},
+      // The file properties come with two or more.
+      {{0, 1}, {CMD_RENAME}, {CMD_DELETE, CMD_FILE_PROPERTIES}},
   };
   for (const Case& c : cases) {
     ListSelectRows(list, c.rows);
