@@ -241,4 +241,53 @@ TEST(OpenItems, AllowedOnlyInsideTheFoldersRefusesWith527) {
   QM_STEP(box, WaitGone(r.main, kStepLimit), "the window closes");
 }
 
+HWND WaitMenu(DWORD pid) {
+  HWND menu = nullptr;
+  WaitUntil([&] {
+    HWND w = nullptr;
+    while ((w = FindWindowExA(nullptr, w, "#32768", nullptr)) != nullptr)
+      if (IsWindowVisible(w) && ProcessOf(w) == pid) menu = w;
+    return menu != nullptr;
+  }, kStepLimit);
+  return menu;
+}
+
+TEST(OpenItems, AskMenuChoosesTheOwnAssociationOrNothing) {
+  Sandbox box("open_ask");
+  const std::string tools = box.MakeDir("tools");
+  const std::string editor = tools + "\\editor.exe";
+  ASSERT_TRUE(PlaceRecorder(editor));
+  // "実行時に確認する" (Flag 0x20).
+  PrepareDriveWindow(box, "Flag=" + std::to_string(kFlagDefault | 0x20) +
+                              "\r\n[ExApplication]\r\ntxt=" + Ansi("テキストエディタで編集") + "/" +
+                              editor + "/$f\r\n");
+  const std::string a = box.MakeDir("a");
+  MakeFile(a + "\\note.txt", 5);
+  Running r = StartWith(box, Quoted(a), 1);
+  QM_STEP(box, r.main && NamesBecome(r.main, {"note.txt"}), DescribeRows(r.main));
+  const DWORD pid = ProcessOf(r.main);
+
+  // Cancelled with Escape: nothing starts.
+  QM_STEP(box, EnterOn(ShownList(r.main), "note.txt"), "Enter on note.txt");
+  HWND menu = WaitMenu(pid);
+  QM_STEP(box, menu != nullptr, "the association menu opens");
+  Screenshot(box.root() + "\\ask_menu.png");
+  PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  QM_STEP(box, WaitGone(menu, kStepLimit) || !IsWindowVisible(menu), "Escape closes it");
+  Sleep(500);
+  EXPECT_EQ(LogOf(editor), "");
+
+  // Its first item, the entry's menu name, clicked with the mouse: the own association.
+  QM_STEP(box, EnterOn(ShownList(r.main), "note.txt"), "Enter on note.txt again");
+  menu = WaitMenu(pid);
+  QM_STEP(box, menu != nullptr, "the association menu opens again");
+  RECT rc{};
+  GetWindowRect(menu, &rc);
+  QM_STEP(box, MouseClick({rc.left + 30, rc.top + 10}, false), "a click on the first item");
+  QM_STEP(box, LogHas(editor, "\"" + a + "\\note.txt\""), "the editor starts: " << LogOf(editor));
+
+  PostMessageA(r.main, WM_CLOSE, 0, 0);
+  QM_STEP(box, WaitGone(r.main, kStepLimit), "the window closes");
+}
+
 }  // namespace
