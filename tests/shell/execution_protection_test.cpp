@@ -5,6 +5,7 @@
 // the refusal shows its error number and texts.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -138,6 +139,28 @@ TEST_F(ExecutionProtectionFiles, AllowedOnlyInsideTheFolders) {
                     });
 }
 
+// Under Wine the Z: drive is the whole file system, so every folder of C: has a second
+// spelling there; the file's final path names it once.
+TEST_F(ExecutionProtectionFiles, ASecondDriveLetterToTheSameFolderIsTheSameFolder) {
+  using UnixName = char*(__cdecl*)(const wchar_t*);
+  const auto unix_name = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (!unix_name) GTEST_SKIP() << "not under Wine";
+  const std::string folder = At("Forbidden Folder");
+  wchar_t wide[MAX_PATH] = {};
+  MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, wide, MAX_PATH);
+  char* name = unix_name(wide);
+  ASSERT_NE(name, nullptr);
+  std::string z = std::string("Z:") + name;
+  HeapFree(GetProcessHeap(), 0, name);
+  for (char& c : z) if (c == '/') c = '\\';
+  ASSERT_NE(GetFileAttributesA((z + "\\a.exe").c_str()), INVALID_FILE_ATTRIBUTES) << z;
+  Forbid({folder});
+  ExpectCases(app_, {{z + "\\a.exe", false, 519}});
+  Forbid({z});
+  ExpectCases(app_, {{folder + "\\a.exe", false, 519}});
+}
+
 TEST_F(ExecutionProtectionFiles, AShortcutIsJudgedWithItsTarget) {
   const std::string link = At("Toolsx\\run.lnk");
   ASSERT_TRUE(qmtest::MakeShortcut(link, At("Forbidden Folder\\a.exe")));
@@ -180,6 +203,21 @@ TEST_F(ExecutionProtectionFiles, PathVariablesInTheFoldersAreReplaced) {
   ExpectCases(app_, {{At("Tools\\a.exe"), false, 519}, {At("Toolsx\\a.exe"), true, 0}});
 }
 
+TEST_F(ExecutionProtectionFiles, TheDesktopVariableForbidsProgramsOnTheDesktop) {
+  char desktop[MAX_PATH] = {};
+  ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, TRUE));
+  const std::string exe = std::string(desktop) + "\\qmtest_protect.exe";
+  const std::string txt = std::string(desktop) + "\\qmtest_protect.txt";
+  Touch(exe);
+  Touch(txt);
+  Forbid({"%DESKTOP%"});
+  ExpectCases(app_, {{exe, false, 519}, {txt, true, 0}, {At("Tools\\a.exe"), true, 0}});
+  const qm::ExecutionJudgement j = qm::JudgeExecutionOf(app_, exe);
+  EXPECT_EQ(j.folder, "%DESKTOP%") << "the folder is named as entered";
+  DeleteFileA(exe.c_str());
+  DeleteFileA(txt.c_str());
+}
+
 TEST_F(ExecutionProtectionFiles, NoModeNoJudgement) {
   app_.settings.flag6 = 0;
   app_.settings.ep_paths = {At("Forbidden Folder")};
@@ -193,7 +231,7 @@ TEST_F(ExecutionProtectionFiles, TheRefusalNamesItsNumberExtensionAndFolder) {
   {
     qmtest::DialogAnswerer answer({{Sj("エラー:519：102"), {IDOK}, nullptr}});
     EXPECT_FALSE(qm::CheckExecution(app_, entered + "\\a.ExE"));
-    ASSERT_TRUE(answer.Done());
+    ASSERT_TRUE(answer.Done()) << (answer.seen.empty() ? std::string("no dialog") : answer.seen[0].title + " " + answer.seen[0].texts);
     ASSERT_EQ(answer.seen.size(), 1u);
     const std::string& text = answer.seen[0].texts;
     EXPECT_NE(text.find(Sj("ExEファイルの実行を中止しました。")), std::string::npos) << text;
@@ -207,7 +245,7 @@ TEST_F(ExecutionProtectionFiles, TheRefusalNamesItsNumberExtensionAndFolder) {
     // The gate refuses with 5 and starts nothing.
     EXPECT_EQ(qm::ShellRun(app_, nullptr, At("Toolsx\\a.exe"), "", "", SW_SHOWNORMAL, false, true),
               5u);
-    ASSERT_TRUE(answer.Done());
+    ASSERT_TRUE(answer.Done()) << (answer.seen.empty() ? std::string("no dialog") : answer.seen[0].title + " " + answer.seen[0].texts);
     ASSERT_EQ(answer.seen.size(), 1u);
     EXPECT_NE(answer.seen[0].texts.find(Sj("指定フォルダ内以外での実行が禁止されています。")),
               std::string::npos)
