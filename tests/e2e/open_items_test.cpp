@@ -9,6 +9,7 @@
 #include "tab_window_support.h"
 
 #include "core/messages.h"
+#include "tests/file_bytes.h"
 
 namespace {
 
@@ -26,15 +27,8 @@ bool PlaceRecorder(const std::string& path) {
 }
 
 std::string LogOf(const std::string& recorder) {
-  std::string bytes;
-  HANDLE h = CreateFileA((recorder + ".log").c_str(), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return bytes;
-  char buffer[4096];
-  DWORD n = 0;
-  while (ReadFile(h, buffer, sizeof buffer, &n, nullptr) && n) bytes.append(buffer, n);
-  CloseHandle(h);
-  return bytes;
+  const std::string bytes = qmtest::ReadBytes(recorder + ".log");
+  return bytes == "(missing)" ? std::string() : bytes;
 }
 
 bool LogHas(const std::string& recorder, const std::string& text, DWORD limit = kStepLimit) {

@@ -9,6 +9,7 @@
 #include "commands/command_ids.h"
 #include "core/app_context.h"
 #include "shell/open_items.h"
+#include "tests/file_bytes.h"
 #include "tests/folderview/temp_folder.h"
 
 namespace {
@@ -21,23 +22,11 @@ std::string Recorder() {
 }
 
 std::string ReadAll(const std::string& path) {
-  std::string bytes;
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return bytes;
-  char buffer[4096];
-  DWORD n = 0;
-  while (ReadFile(h, buffer, sizeof buffer, &n, nullptr) && n) bytes.append(buffer, n);
-  CloseHandle(h);
-  return bytes;
+  const std::string bytes = qmtest::ReadBytes(path);
+  return bytes == "(missing)" ? std::string() : bytes;
 }
 
-void Write(const std::string& path, const std::string& bytes) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD n = 0;
-  WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
-  CloseHandle(h);
-}
+void Write(const std::string& path, const std::string& bytes) { qmtest::WriteBytes(path, bytes); }
 
 // The log's "start" lines, command lines only (the recorder quotes its own path first).
 std::vector<std::string> Starts(const std::string& recorder, size_t expected) {
