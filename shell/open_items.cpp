@@ -8,6 +8,7 @@
 #include "commands/portable/command_table.h"
 #include "core/app_context.h"
 #include "core/file_queries.h"
+#include "core/portable/shell_menu_plan.h"
 #include "fileops/shortcut_link.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/portable/text_search.h"
@@ -280,10 +281,18 @@ uintptr_t RunProgram(AppContext& app, const std::string& program, const std::str
       !IsCompoundDocument(program)) {
     // A plain-text file named .doc opens with the program of .txt files.
     char found[MAX_PATH + 1] = {};
-    const std::string probe = JoinPath(app.work_folder.empty() ? FolderOf(program) : app.work_folder,
-                                       "tmp.txt");
+    // The probe vanishes when closed, so it must never be a file of someone else's: made new,
+    // in the work folder, or under a name of this process in the temporary folder.
+    std::string probe;
+    if (!app.work_folder.empty()) {
+      probe = JoinPath(app.work_folder, "tmp.txt");
+    } else {
+      char temp_folder[MAX_PATH + 1] = {};
+      GetTempPathA(sizeof temp_folder, temp_folder);
+      probe = std::string(temp_folder) + "_qm" + std::to_string(GetCurrentProcessId()) + ".txt";
+    }
     HANDLE temp = CreateFileA(probe.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                              nullptr, CREATE_ALWAYS,
+                              nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     const bool have = temp != INVALID_HANDLE_VALUE &&
                       reinterpret_cast<uintptr_t>(FindExecutableA(probe.c_str(), nullptr, found)) > 32;
@@ -373,17 +382,10 @@ void RunWithDroppedFiles(AppContext& app, const std::string& program,
     ShellRun(app, nullptr, s.program, s.parameters, FolderOf(s.program), SW_SHOWNORMAL, false, true);
 }
 
-void FindInFolder(AppContext& app, const std::string& folder) {
-  const CodePage& cp = SystemCodePage();
-  std::string place = folder;
-  for (int guard = 0; guard < 128 && !place.empty(); ++guard) {
-    if (ShellRun(app, "find", place, "", "", SW_SHOWNORMAL, false, false) > 32) return;
-    std::string root = place;
-    if (IsDriveRoot(cp, root, FolderExists)) return;
-    const std::string before = place;
-    ParentInPlace(cp, place);
-    if (place == before) return;
-  }
+bool FindInFolder(AppContext& app, const std::string& folder) {
+  return FindUpToRoot(SystemCodePage(), folder, [&app](const std::string& path) {
+    return ShellRun(app, "find", path, "", "", SW_SHOWNORMAL, false, false) > 32;
+  });
 }
 
 }  // namespace qm

@@ -43,8 +43,8 @@ bool CheckExecution(AppContext& app, const std::string& path);
 void RunWithDroppedFiles(AppContext& app, const std::string& program,
                          const std::vector<std::string>& files, bool right_drag);
 
-// The shell's search in a folder, or in the nearest parent that accepts it.
-void FindInFolder(AppContext& app, const std::string& folder);
+// The shell's search in a folder, or in the nearest parent that accepts it; false when none did.
+bool FindInFolder(AppContext& app, const std::string& folder);
 
 // The pass mode of a right-button drop from the menu "右ドロップ1" or "右ドロップx" at the
 // pointer (32902 to 32913), 0 when nothing was chosen.

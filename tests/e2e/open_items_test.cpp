@@ -99,9 +99,10 @@ TEST(OpenItems, EnterOpensFoldersAndFilesByTheirAssociation) {
   box.MakeDir("a\\sub\\deeper");
   MakeFile(a + "\\my note.txt", 5);
   MakeFile(a + "\\plain.txt", 5);
+  MakeFile(a + "\\readme.doc", 5);  // plain text under a Word name
   Running r = StartWith(box, Quoted(a), 1);
   QM_STEP(box, r.main && TabsAre(r.row, {"a"}, 0), "one tab: " << Describe(r.row));
-  QM_STEP(box, NamesBecome(r.main, {"sub", "my note.txt", "plain.txt"}), DescribeRows(r.main));
+  QM_STEP(box, NamesBecome(r.main, {"sub", "my note.txt", "plain.txt", "readme.doc"}), DescribeRows(r.main));
 
   // Enter on a folder: a new tab by default.
   QM_STEP(box, EnterOn(ShownList(r.main), "sub"), "Enter on sub");
@@ -115,7 +116,7 @@ TEST(OpenItems, EnterOpensFoldersAndFilesByTheirAssociation) {
 
   // A .txt file: the own association with the path in quotes in place of $f.
   QM_STEP(box, ClickTab(r, 0) && TabsAre(r.row, {"a", "deeper"}, 0), "back on a: " << Describe(r.row));
-  QM_STEP(box, NamesBecome(r.main, {"sub", "my note.txt", "plain.txt"}), DescribeRows(r.main));
+  QM_STEP(box, NamesBecome(r.main, {"sub", "my note.txt", "plain.txt", "readme.doc"}), DescribeRows(r.main));
   QM_STEP(box, EnterOn(ShownList(r.main), "my note.txt"), "Enter on my note.txt");
   QM_STEP(box, LogHas(editor, "-r \"" + a + "\\my note.txt\" -q"),
           "the editor starts with the quoted path: " << LogOf(editor));
@@ -133,6 +134,9 @@ TEST(OpenItems, EnterOpensFoldersAndFilesByTheirAssociation) {
   SendMessageA(r.main, qm::UM_SET_FLAG, 0, kFlagDefault | 0x10);
   QM_STEP(box, EnterOn(ShownList(r.main), "plain.txt"), "Enter on plain.txt");
   const bool shelled = LogHas(shell_editor, a + "\\plain.txt");
+  // A .doc that is plain text goes to the program of .txt files, its path quoted.
+  const bool doc_as_text = EnterOn(ShownList(r.main), "readme.doc") &&
+                           LogHas(shell_editor, "\"" + a + "\\readme.doc\"");
   Sleep(300);
   const std::string own_log = LogOf(editor);
   // Put the prefix's association back before any check can end the test.
@@ -146,6 +150,7 @@ TEST(OpenItems, EnterOpensFoldersAndFilesByTheirAssociation) {
   RegDeleteKeyA(HKEY_CLASSES_ROOT, "qmtest.txtfile\\shell");
   RegDeleteKeyA(HKEY_CLASSES_ROOT, "qmtest.txtfile");
   QM_STEP(box, shelled, "the shell's association starts: " << LogOf(shell_editor));
+  EXPECT_TRUE(doc_as_text) << "readme.doc opens as text: " << LogOf(shell_editor);
   EXPECT_EQ(own_log.find("plain.txt"), std::string::npos) << "not the own association";
 
   PostMessageA(r.main, WM_CLOSE, 0, 0);
