@@ -184,6 +184,11 @@ std::string WithoutAliasPrefixes(const CodePage& cp, std::string_view path,
                                  std::string_view computer_name) {
   std::string p(path);
   ReplaceChar(cp, p, '/', '\\');
+  // "a.exe::$DATA" is the file's main stream, that is a.exe itself.
+  constexpr std::string_view kMainStream = "::$DATA";
+  while (p.size() > kMainStream.size() &&
+         SameText(cp, std::string_view(p).substr(p.size() - kMainStream.size()), kMainStream) == 0)
+    p.resize(p.size() - kMainStream.size());
   if (p.rfind("\\\\?\\", 0) == 0 || p.rfind("\\\\.\\", 0) == 0) {
     std::string rest = p.substr(4);
     if (StartsWith(cp, rest, "UNC\\")) p = "\\\\" + rest.substr(4);

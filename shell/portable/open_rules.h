@@ -95,7 +95,8 @@ ProtectVerdict JudgeExecution(const CodePage& cp, const ProtectInput& in);
 // The text forms Windows takes for the same file, turned into one: the "\\?\" and "\\.\"
 // prefixes dropped ("\\?\UNC\server\share" becomes "\\server\share"), the administrative share
 // of a drive on this computer ("\\localhost\c$\x", "\\127.0.0.1\c$\x", "\\<computer>\c$\x")
-// becomes the drive path, forward slashes become backslashes.
+// becomes the drive path, forward slashes become backslashes, and a trailing "::$DATA" (the
+// main stream of the file) is dropped.
 std::string WithoutAliasPrefixes(const CodePage& cp, std::string_view path,
                                  std::string_view computer_name);
 

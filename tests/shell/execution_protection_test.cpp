@@ -107,6 +107,7 @@ TEST_F(ExecutionProtectionFiles, EverySpellingOfAForbiddenFolderIsRefused) {
       {"\\\\?\\" + folder + "\\a.exe", false, 519},
       {folder + "/a.exe", false, 519},
       {folder + "\\a.txt.exe", false, 519},
+      {folder + "\\a.exe::$DATA", false, 519},
       // Allowed: another extension, a folder that only begins like the target, the program's
       // own folder.
       {folder + "\\a.txt", true, 0},

@@ -240,6 +240,8 @@ TEST(ExecutionProtection, AliasPrefixesAndTrailingDotsBecomeOneForm) {
       {"\\\\localhost\\share\\a.exe", "\\\\localhost\\share\\a.exe"},
       {"\\\\localhost\\c$x\\a.exe", "\\\\localhost\\c$x\\a.exe"},
       {"C:/Tools/a.exe", "C:\\Tools\\a.exe"},
+      {"C:\\Tools\\a.exe::$DATA", "C:\\Tools\\a.exe"},
+      {"C:\\Tools\\a.exe::$data", "C:\\Tools\\a.exe"},
   };
   for (const Case& c : prefixes) {
     SCOPED_TRACE(c.in);
