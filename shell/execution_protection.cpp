@@ -30,8 +30,8 @@ bool IsAddress(const std::string& text) {
   if (colon == std::string::npos || colon < 2) return false;
   for (size_t i = 0; i < colon; ++i) {
     const char c = text[i];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-          c == '+' || c == '-' || c == '.'))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
+          c == '-' || c == '.'))
       return false;
   }
   return true;
@@ -86,7 +86,8 @@ std::string ShortForm(const std::string& path) {
   return path;
 }
 
-std::optional<std::string> WorkFolderIndex(const std::string& work_folder, const std::string& folder) {
+std::optional<std::string> WorkFolderIndex(const std::string& work_folder,
+                                           const std::string& folder) {
   // An extraction folder names its archive in arc.ini; an extracted copy of a nested archive
   // names its virtual path in nest.ini.
   ProfileIni arc(JoinPath(work_folder, "arc.ini"));

@@ -1,7 +1,7 @@
 #include "shell/open_items.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include "commands/command_ids.h"
 #include "commands/menus.h"
@@ -21,9 +21,9 @@
 #include "shell/execution_protection.h"
 #include "shell/portable/open_rules.h"
 #include "tabs/navigate.h"
-#include "tabs/tab_window.h"
 #include "tabs/portable/tab_set.h"
 #include "tabs/tab_actions.h"
+#include "tabs/tab_window.h"
 #include "tabs/tab_worker.h"
 
 namespace qm {
@@ -43,7 +43,9 @@ constexpr uint32_t kFlagAskAssociation = 0x20;
 constexpr uint32_t kFlag4RightDoubleClickArchives = 0x40000000;
 constexpr uint32_t kFlag5NoDoubleClickUp = 0x80000;
 
-bool KeyDown(int key) { return GetKeyState(key) < 0; }
+bool KeyDown(int key) {
+  return GetKeyState(key) < 0;
+}
 
 bool IsCompoundDocument(const std::string& path) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -141,7 +143,8 @@ bool OnFolderItself(AppContext& app, uint32_t command) {
     case CMD_EXPLORE: ShellRun(app, "explore", folder, "", "", SW_SHOWNORMAL, false, true); break;
     case CMD_OPEN: ShellRun(app, "open", folder, "", "", SW_SHOWNORMAL, false, true); break;
     case CMD_SHARE:
-      ShellRun(app, "Properties", folder, LoadText(IDS_SHARING_PAGE), "", SW_SHOWNORMAL, false, true);
+      ShellRun(app, "Properties", folder, LoadText(IDS_SHARING_PAGE), "", SW_SHOWNORMAL, false,
+               true);
       break;
     default: ShellRun(app, "Properties", folder, "", "", SW_SHOWNORMAL, false, true); break;
   }
@@ -156,9 +159,11 @@ bool IsOpenCommand(uint32_t c) {
 // Browses a folder (or a folder-like item) as the command asks. True when the walk ends.
 bool Browse(AppContext& app, uint32_t c, const std::string& folder) {
   const bool split = (app.settings.flag & kFlagSplit) && app.tabs.set.count() >= 2;
-  const bool to_sub_pane = c == CMD_KEY_OPEN_IN_SUB_PANE || (c == CMD_OPEN_IN_QM && KeyDown(VK_MENU));
+  const bool to_sub_pane =
+      c == CMD_KEY_OPEN_IN_SUB_PANE || (c == CMD_OPEN_IN_QM && KeyDown(VK_MENU));
   int mode = kOpenDefault;
-  if (to_sub_pane && split) mode = kOpenOtherPane;
+  if (to_sub_pane && split)
+    mode = kOpenOtherPane;
   else if (c == CMD_OPEN_OTHER_WAY || c == CMD_KEY_OPEN_OPPOSITE_ASSOCIATION)
     mode = OppositeOfDefaultMode(app.settings.flag);
   OpenFolder(app, folder, mode);
@@ -247,13 +252,17 @@ void OpenFile(AppContext& app, const std::string& path, uint32_t command) {
     app.runtime |= kRtAssociationMenuOpen;
     const uint32_t chosen = ChooseAssociation(app, entry->menu_name, at);
     app.runtime &= ~kRtAssociationMenuOpen;
-    if (chosen == kChosenOwnAssociation) RunEntry(app, path, *entry);
-    else if (chosen == CMD_OPEN_STANDARD_ASSOCIATION) RunProgram(app, path, "", false);
+    if (chosen == kChosenOwnAssociation)
+      RunEntry(app, path, *entry);
+    else if (chosen == CMD_OPEN_STANDARD_ASSOCIATION)
+      RunProgram(app, path, "", false);
     return;
   }
   bool standard = (app.settings.flag & kFlagStandardAssociation) != 0;
-  if (command == CMD_KEY_OPEN_OPPOSITE_ASSOCIATION) standard = !standard;
-  else if (KeyDown(VK_LBUTTON) && KeyDown(VK_CONTROL)) standard = !standard;
+  if (command == CMD_KEY_OPEN_OPPOSITE_ASSOCIATION)
+    standard = !standard;
+  else if (KeyDown(VK_LBUTTON) && KeyDown(VK_CONTROL))
+    standard = !standard;
   RunWithAssociation(app, path, !standard);
 }
 
@@ -291,11 +300,11 @@ uintptr_t RunProgram(AppContext& app, const std::string& program, const std::str
       GetTempPathA(sizeof temp_folder, temp_folder);
       probe = std::string(temp_folder) + "_qm" + std::to_string(GetCurrentProcessId()) + ".txt";
     }
-    HANDLE temp = CreateFileA(probe.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                              nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    const bool have = temp != INVALID_HANDLE_VALUE &&
-                      reinterpret_cast<uintptr_t>(FindExecutableA(probe.c_str(), nullptr, found)) > 32;
+    HANDLE temp =
+        CreateFileA(probe.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    const bool have = temp != INVALID_HANDLE_VALUE && reinterpret_cast<uintptr_t>(FindExecutableA(
+                                                          probe.c_str(), nullptr, found)) > 32;
     if (temp != INVALID_HANDLE_VALUE) CloseHandle(temp);
     if (have && found[0]) {
       const std::optional<std::string> quoted = QuotedPath(program);
@@ -369,7 +378,8 @@ uint32_t ChoosePassMode(AppContext& app, size_t files) {
 void RunWithDroppedFiles(AppContext& app, const std::string& program,
                          const std::vector<std::string>& files, bool right_drag) {
   if (files.empty()) return;
-  const uint32_t mode = right_drag ? ChoosePassMode(app, files.size()) : DefaultPassMode(files.size());
+  const uint32_t mode =
+      right_drag ? ChoosePassMode(app, files.size()) : DefaultPassMode(files.size());
   if (!mode) return;
   std::vector<ProgramStart> starts;
   try {
@@ -379,7 +389,8 @@ void RunWithDroppedFiles(AppContext& app, const std::string& program,
     return;
   }
   for (const ProgramStart& s : starts)
-    ShellRun(app, nullptr, s.program, s.parameters, FolderOf(s.program), SW_SHOWNORMAL, false, true);
+    ShellRun(app, nullptr, s.program, s.parameters, FolderOf(s.program), SW_SHOWNORMAL, false,
+             true);
 }
 
 bool FindInFolder(AppContext& app, const std::string& folder) {

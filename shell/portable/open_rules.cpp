@@ -17,7 +17,9 @@ size_t FindFrom(const CodePage& cp, std::string_view text, char c, size_t from) 
   return std::string_view::npos;
 }
 
-bool ContainsQuote(std::string_view text) { return text.find('"') != std::string_view::npos; }
+bool ContainsQuote(std::string_view text) {
+  return text.find('"') != std::string_view::npos;
+}
 
 // Splits a path into its names (empty names where backslashes repeat).
 std::vector<std::string_view> Names(const CodePage& cp, std::string_view path) {
@@ -191,8 +193,10 @@ std::string WithoutAliasPrefixes(const CodePage& cp, std::string_view path,
     p.resize(p.size() - kMainStream.size());
   if (p.rfind("\\\\?\\", 0) == 0 || p.rfind("\\\\.\\", 0) == 0) {
     std::string rest = p.substr(4);
-    if (StartsWith(cp, rest, "UNC\\")) p = "\\\\" + rest.substr(4);
-    else p = rest;
+    if (StartsWith(cp, rest, "UNC\\"))
+      p = "\\\\" + rest.substr(4);
+    else
+      p = rest;
   }
   if (p.rfind("\\\\", 0) != 0) return p;
   const size_t server_end = FindFrom(cp, p, '\\', 2);
@@ -255,15 +259,17 @@ std::optional<std::string> MapOutOfWorkFolder(
       rest = folder.substr(slash) + rest;
       folder.resize(slash);
     }
-    if (!found || found->empty()) return changed ? std::optional<std::string>(current)
-                                                 : std::nullopt;
+    if (!found || found->empty())
+      return changed ? std::optional<std::string>(current) : std::nullopt;
     current = *found + rest;
     changed = true;
   }
   return current;
 }
 
-uint32_t DefaultPassMode(size_t files) { return files > 1 ? 32904 : 32902; }
+uint32_t DefaultPassMode(size_t files) {
+  return files > 1 ? 32904 : 32902;
+}
 
 namespace {
 
@@ -271,14 +277,24 @@ enum class PassForm { kQuoted, kAsIs, kNoBlanks, kShort };
 enum class PassCount { kSingle, kEach, kJoined };
 
 bool ClassifyMode(uint32_t mode, PassForm* form, PassCount* count) {
-  struct Row { uint32_t mode; PassForm form; PassCount count; };
+  struct Row {
+    uint32_t mode;
+    PassForm form;
+    PassCount count;
+  };
   static constexpr Row kRows[] = {
-      {32902, PassForm::kQuoted, PassCount::kSingle},  {32905, PassForm::kQuoted, PassCount::kEach},
-      {32904, PassForm::kQuoted, PassCount::kJoined},  {32903, PassForm::kAsIs, PassCount::kSingle},
-      {32907, PassForm::kAsIs, PassCount::kEach},      {32909, PassForm::kAsIs, PassCount::kJoined},
-      {32906, PassForm::kNoBlanks, PassCount::kSingle}, {32908, PassForm::kNoBlanks, PassCount::kEach},
-      {32910, PassForm::kNoBlanks, PassCount::kJoined}, {32911, PassForm::kShort, PassCount::kSingle},
-      {32912, PassForm::kShort, PassCount::kEach},     {32913, PassForm::kShort, PassCount::kJoined},
+      {32902, PassForm::kQuoted, PassCount::kSingle},
+      {32905, PassForm::kQuoted, PassCount::kEach},
+      {32904, PassForm::kQuoted, PassCount::kJoined},
+      {32903, PassForm::kAsIs, PassCount::kSingle},
+      {32907, PassForm::kAsIs, PassCount::kEach},
+      {32909, PassForm::kAsIs, PassCount::kJoined},
+      {32906, PassForm::kNoBlanks, PassCount::kSingle},
+      {32908, PassForm::kNoBlanks, PassCount::kEach},
+      {32910, PassForm::kNoBlanks, PassCount::kJoined},
+      {32911, PassForm::kShort, PassCount::kSingle},
+      {32912, PassForm::kShort, PassCount::kEach},
+      {32913, PassForm::kShort, PassCount::kJoined},
   };
   for (const Row& r : kRows) {
     if (r.mode == mode) {
@@ -290,8 +306,9 @@ bool ClassifyMode(uint32_t mode, PassForm* form, PassCount* count) {
   return false;
 }
 
-std::optional<std::string> PassedName(const CodePage& cp, PassForm form, const std::string& file,
-                                      const std::function<std::string(const std::string&)>& shorten) {
+std::optional<std::string> PassedName(
+    const CodePage& cp, PassForm form, const std::string& file,
+    const std::function<std::string(const std::string&)>& shorten) {
   switch (form) {
     case PassForm::kQuoted: return QuotedPath(file);
     case PassForm::kAsIs: return file;

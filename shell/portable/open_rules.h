@@ -78,9 +78,9 @@ bool FolderHolds(const CodePage& cp, std::string_view folder, std::string_view p
 struct ProtectInput {
   ProtectMode mode = ProtectMode::kOff;
   std::string_view mask;
-  std::string_view path;            // canonical
-  std::string_view extension;       // the extension the start goes by
-  std::string_view program_folder;  // canonical
+  std::string_view path;             // canonical
+  std::string_view extension;        // the extension the start goes by
+  std::string_view program_folder;   // canonical
   std::vector<std::string> folders;  // canonical target folders, in their order
 };
 

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tab_window_support.h"
-
 #include "core/messages.h"
+#include "tab_window_support.h"
 #include "tests/file_bytes.h"
 
 namespace {
@@ -61,6 +60,15 @@ bool EnterOn(HWND list, const std::string& name) {
   return PressKey(VK_RETURN);
 }
 
+// Two clicks on the row within the double-click time.
+bool DoubleClickOn(HWND list, const std::string& name) {
+  const int row = RowOf(list, name);
+  if (row < 0) return false;
+  Sleep(GetDoubleClickTime() + 50);
+  const POINT p = RowPoint(list, row);
+  return MouseClick(p, false) && MouseClick(p, false);
+}
+
 // A click on a tab of the row makes it current.
 bool ClickTab(const Running& r, int index) {
   POINT p{};
@@ -97,12 +105,14 @@ TEST(OpenItems, EnterOpensFoldersAndFilesByTheirAssociation) {
   const std::string a = box.MakeDir("a");
   box.MakeDir("a\\sub");
   box.MakeDir("a\\sub\\deeper");
+  box.MakeDir("a\\other\\inner");
   MakeFile(a + "\\my note.txt", 5);
   MakeFile(a + "\\plain.txt", 5);
   MakeFile(a + "\\readme.doc", 5);  // plain text under a Word name
   Running r = StartWith(box, Quoted(a), 1);
   QM_STEP(box, r.main && TabsAre(r.row, {"a"}, 0), "one tab: " << Describe(r.row));
-  QM_STEP(box, NamesBecome(r.main, {"sub", "my note.txt", "plain.txt", "readme.doc"}), DescribeRows(r.main));
+  QM_STEP(box, NamesBecome(r.main, {"other", "sub", "my note.txt", "plain.txt", "readme.doc"}),
+          DescribeRows(r.main));
 
   // Enter on a folder: a new tab by default.
   QM_STEP(box, EnterOn(ShownList(r.main), "sub"), "Enter on sub");
@@ -115,8 +125,10 @@ TEST(OpenItems, EnterOpensFoldersAndFilesByTheirAssociation) {
   SendMessageA(r.main, qm::UM_SET_FLAG, 0, kFlagDefault);
 
   // A .txt file: the own association with the path in quotes in place of $f.
-  QM_STEP(box, ClickTab(r, 0) && TabsAre(r.row, {"a", "deeper"}, 0), "back on a: " << Describe(r.row));
-  QM_STEP(box, NamesBecome(r.main, {"sub", "my note.txt", "plain.txt", "readme.doc"}), DescribeRows(r.main));
+  QM_STEP(box, ClickTab(r, 0) && TabsAre(r.row, {"a", "deeper"}, 0),
+          "back on a: " << Describe(r.row));
+  QM_STEP(box, NamesBecome(r.main, {"other", "sub", "my note.txt", "plain.txt", "readme.doc"}),
+          DescribeRows(r.main));
   QM_STEP(box, EnterOn(ShownList(r.main), "my note.txt"), "Enter on my note.txt");
   QM_STEP(box, LogHas(editor, "-r \"" + a + "\\my note.txt\" -q"),
           "the editor starts with the quoted path: " << LogOf(editor));
@@ -130,18 +142,21 @@ TEST(OpenItems, EnterOpensFoldersAndFilesByTheirAssociation) {
   const bool had_class = RegQueryValueA(HKEY_CLASSES_ROOT, ".txt", old_class, &old_size) == 0;
   RegSetValueA(HKEY_CLASSES_ROOT, ".txt", REG_SZ, "qmtest.txtfile", 0);
   const std::string command = "\"" + shell_editor + "\" \"%1\"";
-  RegSetValueA(HKEY_CLASSES_ROOT, "qmtest.txtfile\\shell\\open\\command", REG_SZ, command.c_str(), 0);
+  RegSetValueA(HKEY_CLASSES_ROOT, "qmtest.txtfile\\shell\\open\\command", REG_SZ, command.c_str(),
+               0);
   SendMessageA(r.main, qm::UM_SET_FLAG, 0, kFlagDefault | 0x10);
   QM_STEP(box, EnterOn(ShownList(r.main), "plain.txt"), "Enter on plain.txt");
   const bool shelled = LogHas(shell_editor, a + "\\plain.txt");
   // A .doc that is plain text goes to the program of .txt files, its path quoted.
-  const bool doc_as_text = EnterOn(ShownList(r.main), "readme.doc") &&
-                           LogHas(shell_editor, "\"" + a + "\\readme.doc\"");
+  const bool doc_as_text =
+      EnterOn(ShownList(r.main), "readme.doc") && LogHas(shell_editor, "\"" + a + "\\readme.doc\"");
   Sleep(300);
   const std::string own_log = LogOf(editor);
   // Put the prefix's association back before any check can end the test.
-  if (had_class) RegSetValueA(HKEY_CLASSES_ROOT, ".txt", REG_SZ, old_class, 0);
-  else RegDeleteKeyA(HKEY_CLASSES_ROOT, ".txt");
+  if (had_class)
+    RegSetValueA(HKEY_CLASSES_ROOT, ".txt", REG_SZ, old_class, 0);
+  else
+    RegDeleteKeyA(HKEY_CLASSES_ROOT, ".txt");
   if (RegOpenKeyA(HKEY_CLASSES_ROOT, "qmtest.txtfile\\shell\\open", &key) == 0) {
     RegDeleteKeyA(key, "command");
     RegCloseKey(key);
@@ -152,6 +167,16 @@ TEST(OpenItems, EnterOpensFoldersAndFilesByTheirAssociation) {
   QM_STEP(box, shelled, "the shell's association starts: " << LogOf(shell_editor));
   EXPECT_TRUE(doc_as_text) << "readme.doc opens as text: " << LogOf(shell_editor);
   EXPECT_EQ(own_log.find("plain.txt"), std::string::npos) << "not the own association";
+
+  // A double click on a folder: a new tab by default, the same tab with Flag 0x4.
+  SendMessageA(r.main, qm::UM_SET_FLAG, 0, kFlagDefault);
+  QM_STEP(box, DoubleClickOn(ShownList(r.main), "other"), "a double click on other");
+  QM_STEP(box, TabsAre(r.row, {"a", "other", "deeper"}, 1),
+          "a new tab beside a: " << Describe(r.row));
+  QM_STEP(box, NamesBecome(r.main, {"inner"}), DescribeRows(r.main));
+  SendMessageA(r.main, qm::UM_SET_FLAG, 0, kFlagDefault | kSameTab);
+  QM_STEP(box, DoubleClickOn(ShownList(r.main), "inner"), "a double click on inner");
+  QM_STEP(box, TabsAre(r.row, {"a", "inner", "deeper"}, 1), "the same tab: " << Describe(r.row));
 
   PostMessageA(r.main, WM_CLOSE, 0, 0);
   QM_STEP(box, WaitGone(r.main, kStepLimit), "the window closes");
@@ -172,11 +197,15 @@ TEST(OpenItems, ProtectionRefusesWithItsNumberOrAllows) {
   const std::string editor = good + "\\editor.exe";
   ASSERT_TRUE(PlaceRecorder(editor));
   // Forbidden inside bad and inside the program's own folder (which runs all the same).
-  PrepareDriveWindow(box, "Flag=" + std::to_string(kFlagDefault) + "\r\nFlag6=32768\r\n"
-                          "[ExApplication]\r\ntxt=Edit/" + editor + "/$f\r\n"
-                          "[EXEProtect]\r\nEPMask=EXE|COM|BAT|CMD|VBS|JS|WSF|LNK|URL|PIF|SCR\r\n"
-                          "EPPathCount=2\r\nEPPath0=" + bad + "\r\nEPPath1=" + box.program_dir() +
-                          "\r\n");
+  PrepareDriveWindow(box,
+                     "Flag=" + std::to_string(kFlagDefault) +
+                         "\r\nFlag6=32768\r\n"
+                         "[ExApplication]\r\ntxt=Edit/" +
+                         editor +
+                         "/$f\r\n"
+                         "[EXEProtect]\r\nEPMask=EXE|COM|BAT|CMD|VBS|JS|WSF|LNK|URL|PIF|SCR\r\n"
+                         "EPPathCount=2\r\nEPPath0=" +
+                         bad + "\r\nEPPath1=" + box.program_dir() + "\r\n");
   Running r = StartWith(box, Quoted(bad) + " " + Quoted(good) + " " + Quoted(box.program_dir()), 3);
   QM_STEP(box, r.main && TabItems(r.row).items.size() == 3, "three tabs: " << Describe(r.row));
   QM_STEP(box, ClickTab(r, 0) && TabsAre(r.row, {"bad", "good", "prog"}, 0), Describe(r.row));
@@ -203,7 +232,8 @@ TEST(OpenItems, ProtectionRefusesWithItsNumberOrAllows) {
   QM_STEP(box, WaitUntil([&] { return RowOf(ShownList(r.main), "own.exe") >= 0; }, kStepLimit),
           DescribeRows(r.main));
   QM_STEP(box, EnterOn(ShownList(r.main), "own.exe"), "Enter on own.exe");
-  QM_STEP(box, LogHas(box.program_dir() + "\\own.exe", "start\t"), "the program folder's own.exe runs");
+  QM_STEP(box, LogHas(box.program_dir() + "\\own.exe", "start\t"),
+          "the program folder's own.exe runs");
 
   Sleep(500);
   for (const std::string& f : forbidden) EXPECT_EQ(LogOf(f), "") << f << " never started";
@@ -217,9 +247,10 @@ TEST(OpenItems, AllowedOnlyInsideTheFoldersRefusesWith527) {
   const std::string toolsx = box.MakeDir("Toolsx");
   ASSERT_TRUE(PlaceRecorder(tools + "\\a.exe"));
   ASSERT_TRUE(PlaceRecorder(toolsx + "\\a.exe"));
-  PrepareDriveWindow(box, "Flag=" + std::to_string(kFlagDefault) + "\r\nFlag6=65536\r\n"
-                          "[EXEProtect]\r\nEPMask=EXE|LNK\r\nEPPathCount=1\r\nEPPath0=" + tools +
-                          "\r\n");
+  PrepareDriveWindow(box, "Flag=" + std::to_string(kFlagDefault) +
+                              "\r\nFlag6=65536\r\n"
+                              "[EXEProtect]\r\nEPMask=EXE|LNK\r\nEPPathCount=1\r\nEPPath0=" +
+                              tools + "\r\n");
   Running r = StartWith(box, Quoted(toolsx) + " " + Quoted(tools), 2);
   QM_STEP(box, r.main && TabItems(r.row).items.size() == 2, Describe(r.row));
   // Tabs come in name order.
@@ -242,12 +273,14 @@ TEST(OpenItems, AllowedOnlyInsideTheFoldersRefusesWith527) {
 
 HWND WaitMenu(DWORD pid) {
   HWND menu = nullptr;
-  WaitUntil([&] {
-    HWND w = nullptr;
-    while ((w = FindWindowExA(nullptr, w, "#32768", nullptr)) != nullptr)
-      if (IsWindowVisible(w) && ProcessOf(w) == pid) menu = w;
-    return menu != nullptr;
-  }, kStepLimit);
+  WaitUntil(
+      [&] {
+        HWND w = nullptr;
+        while ((w = FindWindowExA(nullptr, w, "#32768", nullptr)) != nullptr)
+          if (IsWindowVisible(w) && ProcessOf(w) == pid) menu = w;
+        return menu != nullptr;
+      },
+      kStepLimit);
   return menu;
 }
 

@@ -3,16 +3,17 @@
 // and blanks, "..\", "\\?\" and the drive's administrative share), the extension after the last
 // dot counts, a shortcut is judged with its target, a work folder member as its archive, and
 // the refusal shows its error number and texts.
+#include "shell/execution_protection.h"
+
 #include <gtest/gtest.h>
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
 
 #include "core/app_context.h"
 #include "settings/message_box.h"
-#include "shell/execution_protection.h"
 #include "shell/open_items.h"
 #include "tests/folderview/temp_folder.h"
 #include "tests/portable/folderview/sjis.h"
@@ -40,13 +41,13 @@ class ExecutionProtectionFiles : public ::testing::Test {
  protected:
   ExecutionProtectionFiles() : root_("protect") {
     const std::string r = root_.path();
-    for (const char* f : {"Forbidden Folder", "Forbidden Folderx", "prog", "Tools", "Toolsx",
-                          "_qm~", "_qm~\\1"})
+    for (const char* f :
+         {"Forbidden Folder", "Forbidden Folderx", "prog", "Tools", "Toolsx", "_qm~", "_qm~\\1"})
       CreateDirectoryA((r + "\\" + f).c_str(), nullptr);
-    for (const char* f : {"Forbidden Folder\\a.exe", "Forbidden Folder\\a.txt",
-                          "Forbidden Folder\\a.txt.exe", "Forbidden Folder\\a.exe.txt",
-                          "Forbidden Folderx\\a.exe", "prog\\helper.exe", "Tools\\a.exe",
-                          "Toolsx\\a.exe", "Toolsx\\a.txt", "_qm~\\1\\member.exe"})
+    for (const char* f :
+         {"Forbidden Folder\\a.exe", "Forbidden Folder\\a.txt", "Forbidden Folder\\a.txt.exe",
+          "Forbidden Folder\\a.exe.txt", "Forbidden Folderx\\a.exe", "prog\\helper.exe",
+          "Tools\\a.exe", "Toolsx\\a.exe", "Toolsx\\a.txt", "_qm~\\1\\member.exe"})
       Touch(r + "\\" + f);
     app_.instance = GetModuleHandleA(nullptr);
     app_.program_folder = r + "\\prog";
@@ -117,9 +118,9 @@ TEST_F(ExecutionProtectionFiles, EverySpellingOfAForbiddenFolderIsRefused) {
   };
   // The drive's administrative share names the same folder.
   if (folder.size() > 2 && folder[1] == ':')
-    cases.push_back({"\\\\localhost\\" + std::string(1, folder[0]) + "$" + folder.substr(2) +
-                         "\\a.exe",
-                     false, 519});
+    cases.push_back(
+        {"\\\\localhost\\" + std::string(1, folder[0]) + "$" + folder.substr(2) + "\\a.exe", false,
+         519});
   ExpectCases(app_, cases);
 
   // The folder entered in its short form holds the long spelling too.
@@ -154,7 +155,8 @@ TEST_F(ExecutionProtectionFiles, ASecondDriveLetterToTheSameFolderIsTheSameFolde
   ASSERT_NE(name, nullptr);
   std::string z = std::string("Z:") + name;
   HeapFree(GetProcessHeap(), 0, name);
-  for (char& c : z) if (c == '/') c = '\\';
+  for (char& c : z)
+    if (c == '/') c = '\\';
   ASSERT_NE(GetFileAttributesA((z + "\\a.exe").c_str()), INVALID_FILE_ATTRIBUTES) << z;
   Forbid({folder});
   ExpectCases(app_, {{z + "\\a.exe", false, 519}});
@@ -232,7 +234,9 @@ TEST_F(ExecutionProtectionFiles, TheRefusalNamesItsNumberExtensionAndFolder) {
   {
     qmtest::DialogAnswerer answer({{Sj("エラー:519：102"), {IDOK}, nullptr}});
     EXPECT_FALSE(qm::CheckExecution(app_, entered + "\\a.ExE"));
-    ASSERT_TRUE(answer.Done()) << (answer.seen.empty() ? std::string("no dialog") : answer.seen[0].title + " " + answer.seen[0].texts);
+    ASSERT_TRUE(answer.Done()) << (answer.seen.empty()
+                                       ? std::string("no dialog")
+                                       : answer.seen[0].title + " " + answer.seen[0].texts);
     ASSERT_EQ(answer.seen.size(), 1u);
     const std::string& text = answer.seen[0].texts;
     EXPECT_NE(text.find(Sj("ExEファイルの実行を中止しました。")), std::string::npos) << text;
@@ -246,7 +250,9 @@ TEST_F(ExecutionProtectionFiles, TheRefusalNamesItsNumberExtensionAndFolder) {
     // The gate refuses with 5 and starts nothing.
     EXPECT_EQ(qm::ShellRun(app_, nullptr, At("Toolsx\\a.exe"), "", "", SW_SHOWNORMAL, false, true),
               5u);
-    ASSERT_TRUE(answer.Done()) << (answer.seen.empty() ? std::string("no dialog") : answer.seen[0].title + " " + answer.seen[0].texts);
+    ASSERT_TRUE(answer.Done()) << (answer.seen.empty()
+                                       ? std::string("no dialog")
+                                       : answer.seen[0].title + " " + answer.seen[0].texts);
     ASSERT_EQ(answer.seen.size(), 1u);
     EXPECT_NE(answer.seen[0].texts.find(Sj("指定フォルダ内以外での実行が禁止されています。")),
               std::string::npos)

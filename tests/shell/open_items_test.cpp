@@ -1,5 +1,7 @@
 // Opening one file without the association menu, and starting a program with dropped files:
 // recorder copies stand in for the associated programs and log the command line they got.
+#include "shell/open_items.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,7 +10,6 @@
 
 #include "commands/command_ids.h"
 #include "core/app_context.h"
-#include "shell/open_items.h"
 #include "tests/file_bytes.h"
 #include "tests/folderview/temp_folder.h"
 
@@ -26,7 +27,9 @@ std::string ReadAll(const std::string& path) {
   return bytes == "(missing)" ? std::string() : bytes;
 }
 
-void Write(const std::string& path, const std::string& bytes) { qmtest::WriteBytes(path, bytes); }
+void Write(const std::string& path, const std::string& bytes) {
+  qmtest::WriteBytes(path, bytes);
+}
 
 // The log's "start" lines, command lines only (the recorder quotes its own path first).
 std::vector<std::string> Starts(const std::string& recorder, size_t expected) {
@@ -59,9 +62,11 @@ class OpenFileWithRecorders : public ::testing::Test {
     gz_ = r + "\\gzrec.exe";
     txt_ = r + "\\txtrec.exe";
     drop_ = r + "\\droprec.exe";
-    for (const std::string* p : {&gz_, &txt_, &drop_}) CopyFileA(Recorder().c_str(), p->c_str(), FALSE);
+    for (const std::string* p : {&gz_, &txt_, &drop_})
+      CopyFileA(Recorder().c_str(), p->c_str(), FALSE);
     const std::string ini = r + "\\qm.ini";
-    WritePrivateProfileStringA("ExApplication", "gz", ("Gz/" + gz_ + "/-d $F -v").c_str(), ini.c_str());
+    WritePrivateProfileStringA("ExApplication", "gz", ("Gz/" + gz_ + "/-d $F -v").c_str(),
+                               ini.c_str());
     WritePrivateProfileStringA("ExApplication", "TXT", ("Text/" + txt_ + "/").c_str(), ini.c_str());
     WritePrivateProfileStringA("ExApplication", "zip", "Zip//", ini.c_str());
     CreateDirectoryA((r + "\\my files").c_str(), nullptr);

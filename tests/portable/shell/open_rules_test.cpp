@@ -12,7 +12,13 @@ namespace {
 // ---- [ExApplication] values --------------------------------------------------------------
 
 TEST(ExApplicationValue, SplitsAtTheFirstTwoSlashesOnly) {
-  struct Case { const char* value; bool found; const char* menu; const char* app; const char* opt; };
+  struct Case {
+    const char* value;
+    bool found;
+    const char* menu;
+    const char* app;
+    const char* opt;
+  };
   const Case cases[] = {
       {"Edit/C:\\ed\\ed.exe/-r $f -q", true, "Edit", "C:\\ed\\ed.exe", "-r $f -q"},
       // The option may hold slashes; the menu name and application cannot.
@@ -25,8 +31,8 @@ TEST(ExApplicationValue, SplitsAtTheFirstTwoSlashesOnly) {
       {"", false, "", "", ""},
       // ソ is 0x83 0x5C and 表 0x95 0x5C; a trail byte 0x2F does not occur, but a menu name
       // of double-byte characters must stay whole.
-      {"\x83\x5C\x95\x5C/C:\\\x95\x5C\\e.exe/$f", true, "\x83\x5C\x95\x5C",
-       "C:\\\x95\x5C\\e.exe", "$f"},
+      {"\x83\x5C\x95\x5C/C:\\\x95\x5C\\e.exe/$f", true, "\x83\x5C\x95\x5C", "C:\\\x95\x5C\\e.exe",
+       "$f"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -42,7 +48,11 @@ TEST(ExApplicationValue, SplitsAtTheFirstTwoSlashesOnly) {
 // ---- Which entry a file reaches ----------------------------------------------------------
 
 TEST(OwnAssociation, CandidatesFollowEachDotOfTheName) {
-  struct Case { const char* name; bool compound; std::vector<std::string> expected; };
+  struct Case {
+    const char* name;
+    bool compound;
+    std::vector<std::string> expected;
+  };
   const Case cases[] = {
       {"x.tar.gz", false, {"tar.gz", "gz"}},
       {"a.txt", false, {"txt"}},
@@ -62,9 +72,7 @@ TEST(OwnAssociation, CandidatesFollowEachDotOfTheName) {
 
 TEST(OwnAssociation, LookupTakesTheFirstCandidateWithAnApplication) {
   std::map<std::string, std::string> ini = {
-      {"gz", "Gz/C:\\gz.exe/$f"},
-      {"txt", "Text/C:\\ed.exe/"},
-      {"zip", "Zip//"},  // no application
+      {"gz", "Gz/C:\\gz.exe/$f"}, {"txt", "Text/C:\\ed.exe/"}, {"zip", "Zip//"},  // no application
   };
   auto lookup = [&ini](const std::string& ext) -> std::optional<std::string> {
     // Keys compare ignoring case, as the profile calls do.
@@ -73,13 +81,15 @@ TEST(OwnAssociation, LookupTakesTheFirstCandidateWithAnApplication) {
     if (it == ini.end()) return std::nullopt;
     return it->second;
   };
-  struct Case { const char* name; bool compound; const char* app; };
+  struct Case {
+    const char* name;
+    bool compound;
+    const char* app;
+  };
   const Case cases[] = {
       {"x.tar.gz", false, "C:\\gz.exe"},  // no entry for tar.gz: gz catches it
-      {"X.TAR.GZ", false, "C:\\gz.exe"},
-      {"readme.doc", false, "C:\\ed.exe"},
-      {"real.doc", true, nullptr},
-      {"a.zip", false, nullptr},
+      {"X.TAR.GZ", false, "C:\\gz.exe"}, {"readme.doc", false, "C:\\ed.exe"},
+      {"real.doc", true, nullptr},       {"a.zip", false, nullptr},
       {"a.bin", false, nullptr},
   };
   for (const Case& c : cases) {
@@ -109,7 +119,11 @@ TEST(OwnAssociation, CompoundDocumentSignature) {
 // ---- Parameters from an option -----------------------------------------------------------
 
 TEST(AssociationParameters, PathReplacesTheFirstDollarFAlwaysQuoted) {
-  struct Case { const char* option; const char* path; const char* expected; };
+  struct Case {
+    const char* option;
+    const char* path;
+    const char* expected;
+  };
   const Case cases[] = {
       {"-r $f -q", "C:\\My Files\\a.txt", "-r \"C:\\My Files\\a.txt\" -q"},
       {"-r $F -q", "C:\\a.txt", "-r \"C:\\a.txt\" -q"},
@@ -123,7 +137,8 @@ TEST(AssociationParameters, PathReplacesTheFirstDollarFAlwaysQuoted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
-    EXPECT_EQ(AssociationParameters(kCp932, c.option, c.path), std::optional<std::string>(c.expected));
+    EXPECT_EQ(AssociationParameters(kCp932, c.option, c.path),
+              std::optional<std::string>(c.expected));
   }
 }
 
@@ -145,12 +160,14 @@ TEST(ExecutionProtection, ModesOfFlag6) {
 }
 
 TEST(ExecutionProtection, ExtensionAfterTheLastDotAgainstTheMask) {
-  struct Case { const char* path; bool target; };
+  struct Case {
+    const char* path;
+    bool target;
+  };
   const Case cases[] = {
-      {"c:\\a.exe", true},       {"c:\\A.ExE", true},        {"c:\\a.txt.exe", true},
-      {"c:\\a.exe.txt", false},  {"c:\\a.js", true},         {"c:\\a.jse", false},
-      {"c:\\x.y\\a", false},     {"c:\\.exe", true},         {"c:\\a.", false},
-      {"c:\\a.lnk", true},       {"c:\\a.scr", true},        {"c:\\a.ex", false},
+      {"c:\\a.exe", true}, {"c:\\A.ExE", true},  {"c:\\a.txt.exe", true}, {"c:\\a.exe.txt", false},
+      {"c:\\a.js", true},  {"c:\\a.jse", false}, {"c:\\x.y\\a", false},   {"c:\\.exe", true},
+      {"c:\\a.", false},   {"c:\\a.lnk", true},  {"c:\\a.scr", true},     {"c:\\a.ex", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -162,7 +179,11 @@ TEST(ExecutionProtection, ExtensionAfterTheLastDotAgainstTheMask) {
 }
 
 TEST(ExecutionProtection, FolderHoldsEqualOrBackslashContinuation) {
-  struct Case { const char* folder; const char* path; bool holds; };
+  struct Case {
+    const char* folder;
+    const char* path;
+    bool holds;
+  };
   const Case cases[] = {
       {"c:\\tools", "c:\\tools\\a.exe", true},
       {"c:\\tools", "c:\\toolsx\\a.exe", false},
@@ -207,7 +228,12 @@ TEST(ExecutionProtection, DecisionTable) {
       {ProtectMode::kAllowOnlyInside, "c:\\toolsx\\a.txt", {"c:\\tools"}, true, 0, -1},
       {ProtectMode::kAllowOnlyInside, "c:\\a.exe", {}, false, 527, -1},
       // The first folder that holds the path decides; its index names it in the message.
-      {ProtectMode::kForbidInside, "c:\\b\\c\\a.exe", {"c:\\x", "c:\\b", "c:\\b\\c"}, false, 519, 1},
+      {ProtectMode::kForbidInside,
+       "c:\\b\\c\\a.exe",
+       {"c:\\x", "c:\\b", "c:\\b\\c"},
+       false,
+       519,
+       1},
       {ProtectMode::kForbidInside, "c:\\b\\c\\a.exe", {"c:\\x"}, true, 0, -1},
   };
   for (const Case& c : cases) {
@@ -227,7 +253,10 @@ TEST(ExecutionProtection, DecisionTable) {
 }
 
 TEST(ExecutionProtection, AliasPrefixesAndTrailingDotsBecomeOneForm) {
-  struct Case { const char* in; const char* out; };
+  struct Case {
+    const char* in;
+    const char* out;
+  };
   const Case prefixes[] = {
       {"\\\\?\\C:\\Tools\\a.exe", "C:\\Tools\\a.exe"},
       {"\\\\.\\C:\\Tools\\a.exe", "C:\\Tools\\a.exe"},
@@ -302,7 +331,11 @@ TEST(DroppedFiles, PassModes) {
   const std::vector<std::string> one = {"C:\\My Files\\a b.txt"};
   const std::vector<std::string> two = {"C:\\My Files\\a b.txt", "C:\\My Files\\c.txt"};
   const std::string prog = "C:\\Program Files\\ed.exe";
-  struct Case { uint32_t mode; const std::vector<std::string>* files; std::vector<ProgramStart> starts; };
+  struct Case {
+    uint32_t mode;
+    const std::vector<std::string>* files;
+    std::vector<ProgramStart> starts;
+  };
   const Case cases[] = {
       {32902, &one, {{prog, "\"C:\\My Files\\a b.txt\""}}},
       {32903, &one, {{prog, "C:\\My Files\\a b.txt"}}},
