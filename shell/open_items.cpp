@@ -1,7 +1,7 @@
 #include "shell/open_items.h"
 
-#include <shellapi.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include "commands/command_ids.h"
 #include "commands/menus.h"
@@ -247,6 +247,12 @@ void OpenFile(AppContext& app, const std::string& path, uint32_t command) {
       RunProgram(app, path, "", false);
       return;
     }
+    // The Enter that opened the file may still have its character queued: the menu would take
+    // it for a choice and close at once.
+    MSG pending;
+    while (PeekMessageA(&pending, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
+           (pending.wParam == '\r' || pending.wParam == '\n'))
+      PeekMessageA(&pending, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE);
     POINT at = {};
     GetCursorPos(&at);
     app.runtime |= kRtAssociationMenuOpen;

@@ -6,8 +6,8 @@
 #include "shell/execution_protection.h"
 
 #include <gtest/gtest.h>
-#include <shlobj.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
