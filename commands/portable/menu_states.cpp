@@ -200,10 +200,7 @@ bool CommandComesLater(uint32_t command) {
   struct Range { uint32_t first, last; };
   static constexpr Range kLater[] = {
       {CMD_ABOUT, CMD_ABOUT},
-      {CMD_NEW_FOLDER, CMD_NEW_SHORTCUT},            // new items
-      {CMD_CREATE_SHORTCUT, CMD_CREATE_SHORTCUT},    // new items
       {CMD_RENAME, CMD_RENAME},                      // rename
-      {CMD_PASTE_SHORTCUT, CMD_PASTE_SHORTCUT},      // new items
       {CMD_OPTIONS, CMD_OPTIONS},
       {CMD_OPEN_IN_QM, CMD_OPEN_IN_QM},              // opening items
       {CMD_EXPLORE, CMD_SHARE},                      // opening items
@@ -214,7 +211,6 @@ bool CommandComesLater(uint32_t command) {
       {CMD_ARCHIVE_CREATE, CMD_ARCHIVE_TO_SFX},
       {CMD_VIEWER, CMD_VIEWER},                      // viewer
       {CMD_OPEN_OTHER_WAY, CMD_OPEN_OTHER_WAY},      // opening items
-      {CMD_NEW_FILE, CMD_NEW_FILE},                  // new items
       {CMD_SFX_CHECK, CMD_SFX_CHECK},
       {CMD_FILE_PROPERTIES, CMD_FILE_PROPERTIES},    // opening items
       {CMD_UPDATE_CHECK_QM, CMD_UPDATE_CHECK_CALDIX},

@@ -171,22 +171,5 @@ TEST(Clipboard, NameAndPathTextsOfTheCurrentTab) {
   EXPECT_EQ(ClipboardText(host.window()), folder.path());
 }
 
-TEST(Clipboard, ShortcutPasteIsGreyedAndDoesNothingOnlyWhileGreyed) {
-  ListHost host;
-  HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAIN_MENU));
-  ASSERT_NE(menu, nullptr);
-  SetMenu(host.window(), menu);
-  qm::GreyUnavailableEntries(menu);
-  EXPECT_TRUE(GetMenuState(menu, CMD_PASTE_SHORTCUT, MF_BYCOMMAND) & MF_GRAYED);
-  for (unsigned available : {CMD_CUT, CMD_COPY, CMD_PASTE, CMD_COPY_TO_FOLDER, CMD_MOVE_TO_FOLDER})
-    EXPECT_FALSE(GetMenuState(menu, available, MF_BYCOMMAND) & MF_GRAYED) << available;
-  // Greyed, the command is taken and nothing happens; once the entry is enabled it is no longer
-  // swallowed here.
-  EXPECT_TRUE(qm::ClipboardCommand(host.app(), CMD_PASTE_SHORTCUT));
-  EnableMenuItem(menu, CMD_PASTE_SHORTCUT, MF_BYCOMMAND | MF_ENABLED);
-  EXPECT_FALSE(qm::ClipboardCommand(host.app(), CMD_PASTE_SHORTCUT));
-  SetMenu(host.window(), nullptr);
-  DestroyMenu(menu);
-}
 
 }  // namespace
