@@ -324,8 +324,11 @@ void ShortcutsOfSelection(AppContext& app) {
   const std::string folder = ActiveFolder(app);
   if (folder.empty()) return;
   std::vector<std::string> items = SelectedPaths(app);
+  // With nothing selected the folder itself is linked (inside itself).
   if (items.empty()) items.push_back(folder);
-  MakeShortcutsIn(app, items, folder);
+  for (const std::string& item : items) {
+    if (CreateShortcut(item, folder, false).empty()) break;
+  }
   ShowMade(app);
 }
 
