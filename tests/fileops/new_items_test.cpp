@@ -15,6 +15,7 @@
 #include "fileops/shortcut_link.h"
 #include "folderview/tab_list_rows.h"
 #include "resources/resource_ids.h"
+#include "tests/fileops/clipboard_files.h"
 #include "tests/folderview/tab_list_fixture.h"
 #include "tests/shortcut_file.h"
 
@@ -324,21 +325,6 @@ HGLOBAL TextBlock(const std::string& text) {
   return block;
 }
 
-bool PutFiles(HWND owner, const std::vector<std::string>& paths) {
-  std::string names;
-  for (const std::string& p : paths) names.append(p).push_back('\0');
-  names.push_back('\0');
-  HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size());
-  auto* header = static_cast<DROPFILES*>(GlobalLock(drop));
-  header->pFiles = sizeof(DROPFILES);
-  memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(), names.size());
-  GlobalUnlock(drop);
-  if (!OpenClipboard(owner)) return false;
-  EmptyClipboard();
-  const bool ok = SetClipboardData(CF_HDROP, drop) != nullptr;
-  CloseClipboard();
-  return ok;
-}
 
 TEST(NewItems, PastedShortcutsOfFilesAndOfAnAddress) {
   qmtest::Ole ole;
@@ -351,12 +337,12 @@ TEST(NewItems, PastedShortcutsOfFilesAndOfAnAddress) {
   ASSERT_TRUE(view);
   host.tabs().Activate(host.tabs().PositionOfId(view->tab_id), qm::ActivateEnv{});
 
-  ASSERT_TRUE(PutFiles(host.window(), {file, sub}));
+  ASSERT_TRUE(qmtest::PutFileList(host.window(), {file, sub}, nullptr, false));
   EXPECT_TRUE(qm::ClipboardCommand(host.app(), CMD_PASTE_SHORTCUT));
   EXPECT_EQ(qm::ReadShortcutTarget(target.path() + "\\a.txt.lnk"), file);
   EXPECT_EQ(qm::ReadShortcutTarget(target.path() + "\\sub.lnk"), sub);
   // The target folder itself among the files ends the list there.
-  ASSERT_TRUE(PutFiles(host.window(), {target.path(), file}));
+  ASSERT_TRUE(qmtest::PutFileList(host.window(), {target.path(), file}, nullptr, false));
   EXPECT_TRUE(qm::ClipboardCommand(host.app(), CMD_PASTE_SHORTCUT));
   EXPECT_FALSE(Exists(target.path() + "\\a.txt(1).lnk"));
 
