@@ -157,6 +157,7 @@ TEST(NewItems, FoldersSeriesTemplatesAndShortcutsWithRealKeys) {
   QM_STEP(box, dialog, "the dialog for the reserved name");
   WaitUntil([&] { return GetForegroundWindow() == dialog; }, 2000);
   Sleep(300);
+  box.KeepScreenshot("new_item_dialog");
   TypeText(L"CON");
   PressKey(VK_RETURN);
   HWND error = WaitDialog(Ansi("エラー:123：12"), kStepLimit);
@@ -226,6 +227,7 @@ TEST(NewItems, FoldersSeriesTemplatesAndShortcutsWithRealKeys) {
   QM_STEP(box, sc, "the shortcut dialog opens");
   WaitUntil([&] { return GetForegroundWindow() == sc; }, 2000);
   Sleep(300);
+  box.KeepScreenshot("shortcut_dialog");
   TypeText(L"np");
   PressKey(VK_TAB);
   TypeText(std::wstring(notepad.begin(), notepad.end()));
