@@ -11,6 +11,7 @@
 #include "driver/file_clipboard.h"
 #include "e2e_windows.h"
 #include "menu_keys.h"
+#include "resources/ids_newitems.h"
 #include "tests/shortcut_file.h"
 
 namespace {
@@ -240,6 +241,32 @@ TEST(NewItems, FoldersSeriesTemplatesAndShortcutsWithRealKeys) {
   EXPECT_TRUE(Same(np.path, notepad)) << np.path;
   EXPECT_TRUE(Same(np.working, SystemFolder())) << np.working;
   QM_STEP(box, RowsInclude(main, {"memo.txt"}), "the list shows the copy" << DescribeRows(main));
+
+  // "ファイル名を保存(&V)" keeps the typed name: saved as NewFolder with the bit in Flag3, and
+  // proposed by the next new folder.
+  FocusList(main);
+  PressKeyCode(kCtrl | 'K');
+  dialog = WaitDialog(Ansi(folder_title), kStepLimit);
+  QM_STEP(box, dialog, "the dialog for a kept name");
+  WaitUntil([&] { return GetForegroundWindow() == dialog; }, 2000);
+  Sleep(300);
+  TypeText(L"kept");
+  PressKeyCode(kAlt | 'V');
+  PressKey(VK_RETURN);
+  QM_STEP(box, WaitGone(dialog, kStepLimit), "the kept name is made");
+  QM_STEP(box, IsFolder(work + "\\kept"), "the folder kept");
+  const std::string ini = data + "\\qm.ini";
+  EXPECT_EQ(IniValue(ini, "Config", "NewFolder"), "kept");
+  EXPECT_TRUE(std::stoul(IniValue(ini, "Config", "Flag3")) & 0x10000) << IniValue(ini, "Config", "Flag3");
+  FocusList(main);
+  PressKeyCode(kCtrl | 'K');
+  dialog = WaitDialog(Ansi(folder_title), kStepLimit);
+  QM_STEP(box, dialog, "the next dialog");
+  char proposed[64] = {};
+  GetDlgItemTextA(dialog, IDC_NI_NAME, proposed, sizeof proposed);
+  EXPECT_STREQ(proposed, "kept");
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  QM_STEP(box, WaitGone(dialog, kStepLimit), "the dialog closes");
   CloseDriveWindow(box, main);
 }
 
