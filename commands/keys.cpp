@@ -248,6 +248,11 @@ void LoadLiveKeyTable(AppContext& app) {
   ReadLiveTable(app, true);
 }
 
+bool KeyIsBound(AppContext& app, UINT virtual_key) {
+  const uint16_t code = KeyCodeNow(virtual_key);
+  return !SearchOwnsKey(app.settings.flag4, code, LocksNow()) && LookUpKey(app.keys.live, code);
+}
+
 bool OnKeyPress(AppContext& app, HWND source, UINT virtual_key, bool key_down) {
   if (!key_down) return false;
   const uint16_t code = KeyCodeNow(virtual_key);
@@ -277,8 +282,9 @@ bool TakeKeyMessage(AppContext& app, MSG& msg) {
       // must not cost the next one.
       if (msg.wParam == VK_MENU && !(msg.lParam & (1 << 30))) app.keys.swallow_alt_up = false;
       const KeyWindow kind = KindOf(app, msg.hwnd);
-      // Keys the program sends itself (lParam 0) go to their control untouched.
-      if (kind == KeyWindow::kNone || msg.lParam == 0) return false;
+      // Keys the program sends itself (lParam 0) go to their control untouched; the lists
+      // decide their keys in their own procedure.
+      if (kind == KeyWindow::kNone || kind == KeyWindow::kList || msg.lParam == 0) return false;
       const UINT vk = static_cast<UINT>(msg.wParam);
       if ((kind == KeyWindow::kAddressField || kind == KeyWindow::kFilterField) &&
           FieldKeepsKey(kind, vk, KeyCodeNow(vk)))
