@@ -1,7 +1,7 @@
 #include "shell/open_items.h"
 
-#include <shellapi.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include "commands/command_ids.h"
 #include "commands/menus.h"
