@@ -1,10 +1,12 @@
 // New items in the running program with real keys: new folders (Ctrl+K) once, twice and as a
-// series, a reserved name refused, a template copied in from the menu "新規作成(&W)", shortcuts
-// pasted from the clipboard (Alt+S), a shortcut of the folder (Ctrl+H), the dialog
-// "ショートカットの作成" (Ctrl+S), and shortcuts whose target is gone or is themselves listed.
+// series, a reserved name refused, a name kept for the next time, a template copied in from the
+// menu "新規作成(&W)", shortcuts pasted from the clipboard (Alt+S) and one of them opened with
+// Enter, a shortcut of the folder (Ctrl+H), the dialog "ショートカットの作成" (Ctrl+S), and
+// shortcuts whose target is gone or is themselves listed.
 #include <objbase.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -210,6 +212,28 @@ TEST(NewItems, FoldersSeriesTemplatesAndShortcutsWithRealKeys) {
     EXPECT_TRUE(Same(r.path, notepad)) << link << " points at " << r.path;
     EXPECT_TRUE(Same(r.working, SystemFolder())) << link << " works in " << r.working;
   }
+
+  // Enter on notepad.lnk starts what it points at.
+  FocusList(main);
+  HWND list = ShownList(main);
+  int row = -1;
+  QM_STEP(box, WaitUntil([&] {
+            const Names rows = NamesOf(list);
+            for (size_t i = 0; i < rows.size(); ++i)
+              if (rows[i] == "notepad.lnk") row = static_cast<int>(i);
+            return row >= 0;
+          }, kStepLimit), "the row of notepad.lnk" << DescribeRows(main));
+  const std::vector<HWND> before = TopWindowsOfClass("Notepad");
+  QM_STEP(box, ListSelectRows(list, {row}), "notepad.lnk selected");
+  PressKey(VK_RETURN);
+  HWND started = nullptr;
+  QM_STEP(box, WaitUntil([&] {
+            for (HWND w : TopWindowsOfClass("Notepad"))
+              if (std::find(before.begin(), before.end(), w) == before.end()) started = w;
+            return started != nullptr;
+          }, kStartLimit), "Enter starts notepad through its shortcut");
+  PostMessageA(started, WM_CLOSE, 0, 0);
+  QM_STEP(box, WaitGone(started, kStepLimit), "notepad closes");
 
   // Esc clears the selection; Ctrl+H with nothing selected links the folder itself.
   FocusList(main);
