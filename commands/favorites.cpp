@@ -11,6 +11,7 @@
 #include "commands/portable/favorite_menu.h"
 #include "core/app_context.h"
 #include "core/portable/instance_rules.h"
+#include "fileops/new_items.h"
 #include "fileops/shortcut_link.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/portable/text_search.h"
@@ -229,8 +230,11 @@ void AppendItems(AppContext& app, HMENU menu, const std::vector<FavoriteItem>& i
       AppendItems(app, sub, item.children, greyed);
       AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub), item.text.c_str());
     } else {
-      // Template items run once the new items can be made from them.
-      const UINT state = greyed && item.kind == FavoriteItemKind::kCommand ? MF_GRAYED : 0;
+      // Archive group templates are made with the archive support; until then they are greyed.
+      const UINT state = greyed && item.kind == FavoriteItemKind::kCommand &&
+                                 !TemplateCanBeMade(item.path)
+                             ? MF_GRAYED
+                             : 0;
       AppendMenuA(menu, MF_STRING | state, item.command, item.text.c_str());
     }
     if (HBITMAP picture = PictureOf(app, item.picture)) {
@@ -571,8 +575,11 @@ bool OnFavoritesCommand(AppContext& app, uint32_t id) {
   return entry.group ? OnGroupItem(app, entry) : OpenFavorite(app, entry.path);
 }
 
-// The new items from templates come with the new-item dialog; until then the items are greyed.
-bool OnTemplateCommand(AppContext&, uint32_t) { return false; }
+bool OnTemplateCommand(AppContext& app, uint32_t id) {
+  const std::vector<MenuEntry>& entries = app.favorite_menus.templates;
+  if (id <= kTemplateCommandBase || id - kTemplateCommandBase > entries.size()) return false;
+  return NewFromTemplate(app, entries[id - kTemplateCommandBase - 1].path);
+}
 
 uint32_t TemplateEntryCount(const AppContext& app) {
   return static_cast<uint32_t>(app.favorite_menus.templates.size());

@@ -15,6 +15,7 @@
 #include "core/app_context.h"
 #include "core/main_window_commands.h"
 #include "core/shell_menu.h"
+#include "fileops/clipboard.h"
 #include "fileops/recycle_bin.h"
 #include "fileops/trash.h"
 #include "folderview/drive_name.h"
@@ -233,8 +234,8 @@ MainMenuInput GatherMainMenuInput(AppContext& app) {
       if (SortColumnOfCommand(static_cast<int>(id)) == view->view.sort_column) in.sort_command = id;
   }
   in.clipboard_files = IsClipboardFormatAvailable(CF_HDROP) != 0;
-  in.clipboard_linkable =
-      in.clipboard_files || IsClipboardFormatAvailable(RegisterClipboardFormatA(CFSTR_SHELLIDLIST));
+  // What 32800 can link to: a file list, or an address with the name of its descriptor.
+  in.clipboard_linkable = ClipboardState() != 0;
   // The commands' own rules, tried on copies.
   if ((st.flag4 & kFlag4HistoryPerTab) && tab) {
     TabHistory back = tab->history, forward = tab->history;

@@ -15,6 +15,7 @@
 #include "core/main_window.h"
 #include "core/startup.h"
 #include "core/work_folder.h"
+#include "fileops/new_items.h"
 #include "fileops/recycle_bin.h"
 #include "fileops/transfer.h"
 #include "folderview/icons.h"
@@ -53,6 +54,7 @@ int RunMessageLoop(AppContext& app) {
     if (got == -1) return 0;
     if (TakeKeyMessage(app, msg)) continue;
     if (KeyHelpTakesMessage(&msg)) continue;
+    if (NewItemsTakesMessage(app, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

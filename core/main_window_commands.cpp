@@ -17,6 +17,7 @@
 #include "fileops/delete.h"
 #include "fileops/rename.h"
 #include "fileops/clipboard.h"
+#include "fileops/new_items.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/portable/view_style.h"
 #include "folderview/tab_list.h"
@@ -81,7 +82,7 @@ bool OnFileCommand(AppContext& app, uint32_t id) {
     case CMD_RENAME: case CMD_NAMES_TO_LOWER: case CMD_NAMES_TO_UPPER: return OnRenameCommand(app, id);
     case CMD_OPEN_IN_QM: case CMD_EXPLORE: case CMD_OPEN: case CMD_SHARE: case CMD_OPEN_OTHER_WAY:
     case CMD_FILE_PROPERTIES: return OpenSelection(app, id);
-    default: return ShellVerbCommand(app, id);  // properties and search
+    default: return OnNewItemsCommand(app, id) || ShellVerbCommand(app, id);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "commands/command_ids.h"
 #include "core/app_context.h"
+#include "fileops/new_items.h"
 #include "fileops/portable/drop_rules.h"
 #include "fileops/recycle_bin.h"
 #include "fileops/shell_items.h"
@@ -138,12 +139,6 @@ void TransferToOtherPane(AppContext& app, bool move) {
   TransferSelection(app, other->path, move ? kPasteMove : kPasteCopy);
 }
 
-bool EntryGreyed(AppContext& app, UINT command) {
-  HMENU menu = GetMenu(app.main_window);
-  if (!menu) return true;
-  const UINT state = GetMenuState(menu, command, MF_BYCOMMAND);
-  return state == static_cast<UINT>(-1) || (state & MF_GRAYED);
-}
 
 }  // namespace
 
@@ -273,6 +268,10 @@ void DropOrPaste(AppContext& app, HWND owner, const std::vector<std::string>* fi
     const std::string former = FormerPathOfRecycled(item);
     return former == item ? std::string() : former;
   };
+  if (kind == kPasteShortcut) {
+    MakeShortcutsIn(app, request.items, folder);
+    return;
+  }
   const DropPlan plan = PlanDrop(SystemCodePage(), request);
   if (!plan.transfer) return;
   StartTransfer(app, owner, plan.sources, &plan.targets, kind, 0);
@@ -290,16 +289,11 @@ bool ClipboardCommand(AppContext& app, uint32_t command) {
     case CMD_MOVE_TO_FOLDER: TransferToFolder(app, true); return true;
     case CMD_COPY_TO_SUB_PANE: TransferToOtherPane(app, false); return true;
     case CMD_MOVE_TO_SUB_PANE: TransferToOtherPane(app, true); return true;
-    // Shortcuts are made by the new-items commands; until they exist the entry stays greyed
-    // and its command does nothing.
-    case CMD_PASTE_SHORTCUT: return EntryGreyed(app, command);
+    case CMD_PASTE_SHORTCUT: return OnNewItemsCommand(app, command);
     default: return false;
   }
 }
 
-void GreyUnavailableEntries(HMENU menu) {
-  if (menu) EnableMenuItem(menu, CMD_PASTE_SHORTCUT, MF_BYCOMMAND | MF_GRAYED);
-}
 
 bool InvokeShellVerb(HWND owner, const std::string& folder, const std::vector<std::string>& names,
                      const char* verb) {

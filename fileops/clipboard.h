@@ -38,12 +38,9 @@ void DropOrPaste(AppContext& app, HWND owner, const std::vector<std::string>* fi
                  const std::string& folder, int kind);
 
 // The edit commands of this file: 32776 cut, 32777 copy, 32778 paste, 32779/32780 to a folder,
-// 32800 (greyed until shortcuts can be made), 32861-32866 texts, 32914/32915 to the other pane.
+// 32800 (shortcuts from the clipboard), 32861-32866 texts, 32914/32915 to the other pane.
 // False for other commands.
 bool ClipboardCommand(AppContext& app, uint32_t command);
-
-// Greys the menu entries whose commands are not available in this build (32800).
-void GreyUnavailableEntries(HMENU menu);
 
 // Runs one verb of the shell's context menu on the named items of a folder, or on the folder's
 // own background when `names` is empty ("cut", "copy", "paste").

@@ -325,11 +325,12 @@ bool DraggedWithRightButton(const AppContext& app) {
 
 // The right-button drop menu decides the operation; the source hears of the one chosen.
 int AskRightDrop(AppContext& app, DropEventBlock& block) {
-  // Shortcuts are made by the new-items code, which is not built yet: the menu does not offer
-  // what would do nothing.
-  const int kind = ChooseRightDrop(app, block.effect == DROPEFFECT_MOVE,
-                                   block.offered & ~DROPEFFECT_LINK, block.point);
-  block.effect = kind == kPasteMove ? DROPEFFECT_MOVE : kind == kPasteCopy ? DROPEFFECT_COPY : 0;
+  const int kind = ChooseRightDrop(app, block.effect == DROPEFFECT_MOVE, block.offered,
+                                   block.point);
+  block.effect = kind == kPasteMove       ? DROPEFFECT_MOVE
+                 : kind == kPasteCopy     ? DROPEFFECT_COPY
+                 : kind == kPasteShortcut ? DROPEFFECT_LINK
+                                          : 0;
   return kind;
 }
 

@@ -200,14 +200,10 @@ bool CommandComesLater(uint32_t command) {
   struct Range { uint32_t first, last; };
   static constexpr Range kLater[] = {
       {CMD_ABOUT, CMD_ABOUT},
-      {CMD_NEW_FOLDER, CMD_NEW_SHORTCUT},            // new items
-      {CMD_CREATE_SHORTCUT, CMD_CREATE_SHORTCUT},    // new items
-      {CMD_PASTE_SHORTCUT, CMD_PASTE_SHORTCUT},      // new items
       {CMD_OPTIONS, CMD_OPTIONS},
       {CMD_EXPORT_FILE_LIST, CMD_EXPORT_FILE_LIST},  // export
       {CMD_ARCHIVE_CREATE, CMD_ARCHIVE_TO_SFX},
       {CMD_VIEWER, CMD_VIEWER},                      // viewer
-      {CMD_NEW_FILE, CMD_NEW_FILE},                  // new items
       {CMD_SFX_CHECK, CMD_SFX_CHECK},
       {CMD_UPDATE_CHECK_QM, CMD_UPDATE_CHECK_CALDIX},
       {CMD_PURGE_UNUSED_DATA, CMD_PURGE_UNUSED_DATA},

@@ -24,7 +24,10 @@ uint32_t MakeNumberedName(const CodePage& cp, std::string& path, uint32_t start,
     }
   }
   if (!force && !exists(path)) return n;
-  while (exists(path)) {
+  // Force numbers even a free name: a series reads 01, 02, 03 rather than a, a01, a02.
+  bool first = force;
+  while (first || exists(path)) {
+    first = false;
     std::string number = std::to_string(n);
     if (digits > 0 && number.size() < static_cast<size_t>(digits))
       number.insert(0, static_cast<size_t>(digits) - number.size(), '0');

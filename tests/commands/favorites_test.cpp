@@ -187,26 +187,29 @@ TEST_F(FavoritesMenu, TwoThousandEntriesAndLongNamesBuildInTime) {
   }
 }
 
-TEST_F(FavoritesMenu, TemplateItemsAreGreyedAndLinksIntoTheSettingsFolderRefused) {
+TEST_F(FavoritesMenu, TemplateItemsRunExceptArchiveGroupsAndLinksIntoTheSettingsFolderRefused) {
   // A folder outside the settings folder.
   char base[MAX_PATH] = {};
   GetTempPathA(sizeof base, base);
   const std::string parts =
       Folder(std::string(base) + "qmtest_parts_" + std::to_string(GetCurrentProcessId()));
   WriteBytes(tpl_ + "\\letter.txt", "x");
+  WriteBytes(tpl_ + "\\kit.grp.lzh", "z");  // an archive group: made with the archive support
   ASSERT_TRUE(qmtest::MakeShortcut(tpl_ + "\\loop.lnk", tpl_));
   ASSERT_TRUE(qmtest::MakeShortcut(tpl_ + "\\parts.lnk", parts));
   ASSERT_TRUE(qmtest::MakeShortcut(parts + "\\back.lnk", parts));  // a chain into itself
   WriteBytes(parts + "\\memo.txt", "y");
   RebuildMenusBeforeShowing(app_, main_);
-  EXPECT_EQ(Texts(templates_, 4), (std::vector<std::string>{"", " &0 parts", " &1 letter"}));
+  EXPECT_EQ(Texts(templates_, 4),
+            (std::vector<std::string>{"", " &0 parts", " &1 kit.grp", " &2 letter"}));
   HMENU sub = GetSubMenu(templates_, 5);
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(Texts(sub), (std::vector<std::string>{" &0 memo"}));
   EXPECT_TRUE(GetMenuState(templates_, 6, MF_BYPOSITION) & MF_GRAYED);
-  EXPECT_TRUE(GetMenuState(sub, 0, MF_BYPOSITION) & MF_GRAYED);
-  EXPECT_EQ(TemplateEntryCount(app_), 2u);
-  EXPECT_FALSE(OnTemplateCommand(app_, 10001));
+  EXPECT_FALSE(GetMenuState(templates_, 7, MF_BYPOSITION) & MF_GRAYED);
+  EXPECT_FALSE(GetMenuState(sub, 0, MF_BYPOSITION) & MF_GRAYED);
+  EXPECT_EQ(TemplateEntryCount(app_), 3u);
+  EXPECT_FALSE(OnTemplateCommand(app_, 10004));  // past the entries
   qmtest::TempFolder::RemoveTree(parts);
 }
 

@@ -213,13 +213,13 @@ TEST(DragDrop, ARightButtonDropAsksWhatToDo) {
       MakeFolders(box, {{"a.txt", "alpha"}, {"b.txt", "beta"}}, {{"keep.txt", "k"}});
   TwoPanes t = SplitWith(box, src, dst, "a.txt", "keep.txt");
   QM_STEP(box, t.from && t.to, "two panes:" << DescribeRows(t.main));
-  // The menu offers copy and move; shortcuts are not made yet, so it does not offer them.
+  // The menu offers copy, move and a shortcut (the program's own drag allows all three).
   QM_STEP(box, DragRow(t.from, "a.txt", EmptySpot(t.to), true), "dragged with the right button");
   HWND menu = ShownMenuOf(t.main, kStepLimit);
   QM_STEP(box, menu != nullptr, "the drop menu opens");
   EXPECT_TRUE(MenuHolds(t.main, menu, CMD_DROP_COPY_HERE));
   EXPECT_TRUE(MenuHolds(t.main, menu, CMD_DROP_MOVE_HERE));
-  EXPECT_FALSE(MenuHolds(t.main, menu, CMD_DROP_SHORTCUT_HERE));
+  EXPECT_TRUE(MenuHolds(t.main, menu, CMD_DROP_SHORTCUT_HERE));
   PostMessageA(menu, WM_CHAR, 'c', 0);  // "ここにコピー(&C)", although one drive would move
   QM_STEP(box, ExistsSoon(dst + "\\a.txt"), "a.txt is copied into the other pane's folder");
   Sleep(500);
@@ -233,6 +233,15 @@ TEST(DragDrop, ARightButtonDropAsksWhatToDo) {
   Sleep(1500);
   EXPECT_FALSE(Exists(dst + "\\b.txt")) << "nothing arrives";
   EXPECT_TRUE(Exists(src + "\\b.txt"));
+  // "ここにショートカットを作成(&S)": a link to the item, which stays where it is.
+  QM_STEP(box, DragRow(t.from, "b.txt", EmptySpot(t.to), true), "dragged for a shortcut");
+  menu = ShownMenuOf(t.main, kStepLimit);
+  QM_STEP(box, menu != nullptr, "the drop menu opens a third time");
+  PostMessageA(menu, WM_CHAR, 's', 0);
+  QM_STEP(box, ExistsSoon(dst + "\\b.txt.lnk"), "b.txt.lnk is made in the other pane's folder");
+  Sleep(500);
+  EXPECT_TRUE(Exists(src + "\\b.txt")) << "a shortcut leaves the item";
+  EXPECT_FALSE(Exists(dst + "\\b.txt"));
   CloseDriveWindow(box, t.main);
 }
 

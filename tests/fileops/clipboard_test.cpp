@@ -10,46 +10,15 @@
 #include "commands/command_ids.h"
 #include "folderview/tab_list_rows.h"
 #include "resources/resource_ids.h"
+#include "tests/fileops/clipboard_files.h"
 #include "tests/folderview/tab_list_fixture.h"
 
 namespace {
 
 using qmtest::ListHost;
+using qmtest::PutFileList;
 using qmtest::SetState;
 using qmtest::TempFolder;
-
-// Puts a CF_HDROP list written the way the shell writes it, and optionally the preferred effect,
-// on the clipboard; `wide` writes the names in UTF-16.
-bool PutFileList(HWND owner, const std::vector<std::string>& paths, const DWORD* effect,
-                 bool wide) {
-  std::string names;
-  for (const std::string& p : paths) {
-    if (wide) {
-      for (char c : p) names.append({c, '\0'});
-      names.append(2, '\0');
-    } else {
-      names.append(p).push_back('\0');
-    }
-  }
-  names.append(wide ? 2 : 1, '\0');
-  HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size());
-  auto* header = static_cast<DROPFILES*>(GlobalLock(drop));
-  header->pFiles = sizeof(DROPFILES);
-  header->fWide = wide;
-  memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(), names.size());
-  GlobalUnlock(drop);
-  if (!OpenClipboard(owner)) return false;
-  EmptyClipboard();
-  bool ok = SetClipboardData(CF_HDROP, drop) != nullptr;
-  if (effect) {
-    HGLOBAL word = GlobalAlloc(GMEM_MOVEABLE, sizeof(DWORD));
-    *static_cast<DWORD*>(GlobalLock(word)) = *effect;
-    GlobalUnlock(word);
-    ok = ok && SetClipboardData(RegisterClipboardFormatA("Preferred DropEffect"), word);
-  }
-  CloseClipboard();
-  return ok;
-}
 
 std::string ClipboardText(HWND owner) {
   std::string text = "(none)";
@@ -171,22 +140,5 @@ TEST(Clipboard, NameAndPathTextsOfTheCurrentTab) {
   EXPECT_EQ(ClipboardText(host.window()), folder.path());
 }
 
-TEST(Clipboard, ShortcutPasteIsGreyedAndDoesNothingOnlyWhileGreyed) {
-  ListHost host;
-  HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAIN_MENU));
-  ASSERT_NE(menu, nullptr);
-  SetMenu(host.window(), menu);
-  qm::GreyUnavailableEntries(menu);
-  EXPECT_TRUE(GetMenuState(menu, CMD_PASTE_SHORTCUT, MF_BYCOMMAND) & MF_GRAYED);
-  for (unsigned available : {CMD_CUT, CMD_COPY, CMD_PASTE, CMD_COPY_TO_FOLDER, CMD_MOVE_TO_FOLDER})
-    EXPECT_FALSE(GetMenuState(menu, available, MF_BYCOMMAND) & MF_GRAYED) << available;
-  // Greyed, the command is taken and nothing happens; once the entry is enabled it is no longer
-  // swallowed here.
-  EXPECT_TRUE(qm::ClipboardCommand(host.app(), CMD_PASTE_SHORTCUT));
-  EnableMenuItem(menu, CMD_PASTE_SHORTCUT, MF_BYCOMMAND | MF_ENABLED);
-  EXPECT_FALSE(qm::ClipboardCommand(host.app(), CMD_PASTE_SHORTCUT));
-  SetMenu(host.window(), nullptr);
-  DestroyMenu(menu);
-}
 
 }  // namespace

@@ -25,8 +25,9 @@ TEST(NumberedName, TakesTheFirstFreeNumber) {
       {"C:\\d\\a.txt", {"C:\\d\\a.txt", "C:\\d\\a1.txt"}, 1, 0, false, false, "C:\\d\\a2.txt", 3},
       // Without force a free path stays and the start comes back.
       {"C:\\d\\a.txt", {}, 1, 0, false, false, "C:\\d\\a.txt", 1},
-      // Force on a free path: the loop runs while the path exists, so it still stays.
-      {"C:\\d\\a.txt", {}, 1, 0, false, true, "C:\\d\\a.txt", 1},
+      // Force numbers a free path too (a new series starts at its first number).
+      {"C:\\d\\a.txt", {}, 1, 0, false, true, "C:\\d\\a1.txt", 2},
+      {"C:\\d\\a.txt", {"C:\\d\\a01.txt"}, 1, 2, false, true, "C:\\d\\a02.txt", 3},
       // Padding and number first.
       {"C:\\d\\a.txt", {"C:\\d\\a.txt"}, 7, 3, false, false, "C:\\d\\a007.txt", 8},
       {"C:\\d\\a.txt", {"C:\\d\\a.txt"}, 1, 2, true, false, "C:\\d\\01a.txt", 2},

@@ -48,5 +48,18 @@ TEST(ShortcutName, TakenNamesAreNumberedFromOne) {
   EXPECT_EQ(FreeShortcutPath(kCp932, "C:\\Fav", "x", all_taken), "");
 }
 
+// Two shortcuts to one program in one folder, and one to a root.
+TEST(ShortcutName, SecondShortcutToAProgramIsNumbered) {
+  std::set<std::string> taken;
+  auto exists = [&](const std::string& p) { return taken.count(p) != 0; };
+  const std::string base = ShortcutBaseName(kCp932, "C:\\windows\\system32\\notepad.exe", false);
+  const std::string first = FreeShortcutPath(kCp932, "Z:\\t", base, exists);
+  EXPECT_EQ(first, "Z:\\t\\notepad.lnk");
+  taken.insert(first);
+  EXPECT_EQ(FreeShortcutPath(kCp932, "Z:\\t", base, exists), "Z:\\t\\notepad(1).lnk");
+  EXPECT_EQ(FreeShortcutPath(kCp932, "Z:\\t", ShortcutBaseName(kCp932, "C:\\", true), exists),
+            "Z:\\t\\C.lnk");
+}
+
 }  // namespace
 }  // namespace qm
