@@ -15,6 +15,7 @@
 #include "core/messages.h"
 #include "fileops/delete.h"
 #include "fileops/clipboard.h"
+#include "fileops/file_list_export.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/portable/view_style.h"
 #include "folderview/tab_list.h"
@@ -72,6 +73,7 @@ bool OnFileCommand(AppContext& app, uint32_t id) {
     case CMD_CLOSE_WINDOW: PostMessageA(app.main_window, WM_CLOSE, 0, 0); return true;
     case CMD_OPEN_TEMPLATES_FOLDER: return OpenTemplatesFolder(app);
     case CMD_DELETE: return RunDeleteCommand(app, id);
+    case CMD_EXPORT_FILE_LIST: ExportFileListCommand(app); return true;
     default: return ShellVerbCommand(app, id);  // properties and search
   }
 }

@@ -209,7 +209,6 @@ bool CommandComesLater(uint32_t command) {
       {CMD_EXPLORE, CMD_SHARE},                      // opening items
       {CMD_CHANGE_ATTRIBUTES, CMD_CHANGE_DATES},     // dates and attributes
       {CMD_COMMAND_PROMPT, CMD_COMMAND_PROMPT},      // tools
-      {CMD_EXPORT_FILE_LIST, CMD_EXPORT_FILE_LIST},  // export
       {CMD_NAMES_TO_LOWER, CMD_NAMES_TO_UPPER},      // rename
       {CMD_ARCHIVE_CREATE, CMD_ARCHIVE_TO_SFX},
       {CMD_VIEWER, CMD_VIEWER},                      // viewer
