@@ -72,6 +72,55 @@ void PostProgress(Run& run, bool force) {
   if (!PostMessageA(run.progress, kMsgProgress, 0, reinterpret_cast<LPARAM>(p))) delete p;
 }
 
+// The string table's texts, loaded once per thread: an export formats every row with them.
+std::string CachedProgramText(unsigned id) {
+  thread_local std::map<unsigned, std::string> texts;
+  auto it = texts.find(id);
+  if (it == texts.end()) it = texts.emplace(id, LoadText(id)).first;
+  return it->second;
+}
+
+// FileTimeToLocalFileTime applies the zone's offset of this moment to every time, whatever its
+// date; taking that offset once per export gives the same texts without a conversion per row.
+int64_t CurrentLocalOffset() {
+  const FILETIME utc{0, 0x01D00000};
+  FILETIME local{};
+  if (!FileTimeToLocalFileTime(&utc, &local)) return 0;
+  const auto value = [](const FILETIME& f) {
+    return static_cast<int64_t>((uint64_t(f.dwHighDateTime) << 32) | f.dwLowDateTime);
+  };
+  return value(local) - value(utc);
+}
+
+// A local file time split into its fields, as FileTimeToSystemTime does, in plain arithmetic
+// (days to a civil date in the proleptic Gregorian calendar the file times count in).
+void SplitFileTime(int64_t local_time, LocalTime* t) {
+  if (local_time < 0) return;
+  constexpr int64_t kTicksPerSecond = 10000000;
+  const int64_t seconds = local_time / kTicksPerSecond;
+  const int64_t days = seconds / 86400;
+  const int64_t in_day = seconds % 86400;
+  // 1601-01-01 was a Monday.
+  const int weekday = static_cast<int>((days + 1) % 7);
+  // Days from 0000-03-01, then eras of 400 years.
+  const int64_t z = days + 584694;  // 1601-01-01 counted from 0000-03-01
+  const int64_t era = z / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+  *t = LocalTime{year,
+                 month,
+                 day,
+                 weekday,
+                 static_cast<int>(in_day / 3600),
+                 static_cast<int>(in_day / 60 % 60),
+                 static_cast<int>(in_day % 60)};
+}
+
 bool ListFolder(const std::string& folder, std::vector<ExportEntry>& entries) {
   WIN32_FIND_DATAA found;
   HANDLE find = FindFirstFileA(JoinPath(folder, "*.*").c_str(), &found);
@@ -90,8 +139,7 @@ bool ListFolder(const std::string& folder, std::vector<ExportEntry>& entries) {
 }
 
 ExportSource WorkerSource(Run& run) {
-  ExportSource s;
-  s.list_folder = ListFolder;
+  ExportSource s = FileExportSource(run.file, run.style, &run.write_error);
   // Type names come from the program's type cache, which lives on the user-interface thread:
   // the worker asks it once per extension.
   s.type_of = [&run](std::string_view name, uint32_t attributes) {
@@ -104,11 +152,6 @@ ExportSource WorkerSource(Run& run) {
     SendMessageA(run.progress, kMsgTypeText, 0, reinterpret_cast<LPARAM>(&request));
     return run.types.emplace(key, request.text).first->second;
   };
-  s.size_text = [&run](const ExportEntry& e) { return FormatSize(e.size, run.style.size); };
-  s.date_text = [&run](const ExportEntry& e) {
-    const FILETIME utc{static_cast<DWORD>(e.modified), static_cast<DWORD>(e.modified >> 32)};
-    return FormatDate(utc, run.style.date);
-  };
   s.stopped = [&run] { return run.stop.load(); };
   s.row_started = [&run](std::string_view name) {
     run.name_now.assign(name);
@@ -118,15 +161,6 @@ ExportSource WorkerSource(Run& run) {
     run.folder_now = folder;
     run.folder_changed = true;
     PostProgress(run, true);
-  };
-  s.write = [&run](std::string_view bytes) {
-    DWORD written = 0;
-    if (WriteFile(run.file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-        written == bytes.size())
-      return true;
-    run.write_error = GetLastError();
-    if (!run.write_error) run.write_error = ERROR_DISK_FULL;
-    return false;
   };
   return s;
 }
@@ -258,6 +292,30 @@ void RunWorker(Run& run, HWND owner) {
 }
 
 }  // namespace
+
+ExportSource FileExportSource(HANDLE file, const FormatStyle& style, DWORD* error) {
+  ExportSource s;
+  s.list_folder = ListFolder;
+  s.size_text = [style](const ExportEntry& e) {
+    return FormatSize(e.size, style.size, CachedProgramText);
+  };
+  const int64_t offset = CurrentLocalOffset();
+  s.date_text = [style, offset](const ExportEntry& e) {
+    LocalTime t;  // a time that cannot be converted shows as the earliest date, as in the list
+    SplitFileTime(static_cast<int64_t>(e.modified) + offset, &t);
+    return FormatDate(t, style.date, CachedProgramText);
+  };
+  s.write = [file, error](std::string_view bytes) {
+    DWORD written = 0;
+    if (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size())
+      return true;
+    *error = GetLastError();
+    if (!*error) *error = ERROR_DISK_FULL;  // a short write without a code: the disk is full
+    return false;
+  };
+  return s;
+}
 
 ExportEnd RunExportOfCurrentTab(AppContext& app, HWND owner, const ExportOptions& options,
                                 const std::string& folder, const std::string& file_name) {

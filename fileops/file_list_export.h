@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fileops/portable/list_export.h"
+#include "folderview/portable/file_info_texts.h"
 
 namespace qm {
 
@@ -23,6 +24,11 @@ void ExportFileListCommand(AppContext& app);
 // "ファイル出力(&X)" starts it; `owner` is disabled while the progress window shows. Returns what
 // became of it (an export that does not start, by the rules for an empty name, a missing folder,
 // no items or a "no" to the overwrite question, counts as cancelled).
+// The file side of an export: folders read with FindFirstFileA, the size and date texts in
+// `style`, the bytes written to `file` (a failure's system code into *error). The worker adds the
+// type names, the stop request and the progress; the benchmark uses it as it is.
+ExportSource FileExportSource(HANDLE file, const FormatStyle& style, DWORD* error);
+
 ExportEnd RunExportOfCurrentTab(AppContext& app, HWND owner, const ExportOptions& options,
                                 const std::string& folder, const std::string& file_name);
 

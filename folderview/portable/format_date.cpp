@@ -193,9 +193,35 @@ std::string KanjiNumber(int n, int width) {
 }
 
 std::string FormatDate(const LocalTime& t, const DateStyle& s, TextSource texts) {
-  if (!s.Any())
+  if (!s.Any()) {
+    // "%04d/%02d/%02d %02d:%02d:%02d" written digit by digit: an export formats this for every
+    // row, and the formatted print costs several times the rest of the row.
+    const int fields[] = {t.year, t.month, t.day, t.hour, t.minute, t.second};
+    bool plain = t.year >= 0 && t.year <= 9999;
+    for (int i = 1; i < 6; ++i) plain = plain && fields[i] >= 0 && fields[i] <= 99;
+    if (plain) {
+      char text[20];
+      const auto two = [&text](int at, int v) {
+        text[at] = static_cast<char>('0' + v / 10);
+        text[at + 1] = static_cast<char>('0' + v % 10);
+      };
+      two(0, t.year / 100);
+      two(2, t.year % 100);
+      text[4] = '/';
+      two(5, t.month);
+      text[7] = '/';
+      two(8, t.day);
+      text[10] = ' ';
+      two(11, t.hour);
+      text[13] = ':';
+      two(14, t.minute);
+      text[16] = ':';
+      two(17, t.second);
+      return std::string(text, sizeof text - 1);
+    }
     return Printf("%04d/%02d/%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
                   t.second);
+  }
   const std::string y = YearPart(t, s, texts);
   return DatePart(t, s, y, texts) + " " + TimePart(t, s, texts);
 }
