@@ -6,6 +6,7 @@
 #include "core/instances.h"
 #include "core/messages.h"
 #include "fileops/file_list_export.h"
+#include "folderview/system_code_page.h"
 #include "folderview/tab_list.h"
 #include "folderview/tab_list_rows.h"
 #include "resources/resource_ids.h"
@@ -73,7 +74,7 @@ void OnInit(ExportDialog& d, HWND dialog) {
   const ExportOptions& o = d.options;
   SendDlgItemMessageA(dialog, IDC_EXPORT_NAME, EM_LIMITTEXT, MAX_PATH, 0);
   SendDlgItemMessageA(dialog, IDC_EXPORT_FOLDER, EM_LIMITTEXT, MAX_PATH, 0);
-  SetDlgItemTextA(dialog, IDC_EXPORT_NAME, ExportFileName(d.app.settings.export_name, o).c_str());
+  SetDlgItemTextA(dialog, IDC_EXPORT_NAME, ExportFileName(SystemCodePage(), d.app.settings.export_name, o).c_str());
   SetDlgItemTextA(dialog, IDC_EXPORT_FOLDER, d.folder.c_str());
   const int format = o.html ? IDC_EXPORT_HTML : o.csv ? IDC_EXPORT_CSV : IDC_EXPORT_TEXT;
   CheckRadioButton(dialog, IDC_EXPORT_TEXT, IDC_EXPORT_HTML, format);
@@ -97,7 +98,8 @@ void OnInit(ExportDialog& d, HWND dialog) {
 
 // Another format: the file name takes its extension.
 void OnFormat(ExportDialog& d, HWND dialog) {
-  const std::string name = ExportFileName(ItemText(dialog, IDC_EXPORT_NAME), ReadOptions(dialog, d));
+  const std::string name = ExportFileName(SystemCodePage(), ItemText(dialog, IDC_EXPORT_NAME),
+                                           ReadOptions(dialog, d));
   SetDlgItemTextA(dialog, IDC_EXPORT_NAME, name.c_str());
   UpdateStates(dialog);
 }
@@ -115,7 +117,7 @@ void KeepSettings(AppContext& app, const ExportOptions& o, const std::string& fi
   Settings& s = app.settings;
   uint32_t flag2 = s.flag2, flag3 = s.flag3, flag4 = s.flag4;
   o.ToWords(flag2, flag3, flag4);
-  const std::string base = ExportBaseName(file_name);
+  const std::string base = ExportBaseName(SystemCodePage(), file_name);
   uint32_t groups = 0;
   if (!base.empty() && base != s.export_name) {
     s.export_name = base;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "folderview/portable/path_parts.h"
+#include "folderview/portable/text_search.h"
 
 namespace qm {
 namespace {
@@ -25,17 +26,6 @@ void AppendNumber(std::string& out, const char* format, int n) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, format, n);
   out += buffer;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -125,22 +115,8 @@ void ListExportWriter::Head(std::string& out, std::string_view folder_name, bool
   const ExportOptions& o = options_;
   if (format_ == ExportFormat::kText) return;
   if (format_ == ExportFormat::kCsv) {
-    bool first = true;
-    auto title = [&](bool on, const std::string& text) {
-      if (!on) return;
-      if (!first) out += ',';
-      AppendCsvField(out, text);
-      first = false;
-    };
-    if (o.number) {
-      out += "\" \"";
-      first = false;
-    }
-    title(o.name, texts_.name);
-    title(o.size, texts_.size);
-    title(o.type, texts_.type);
-    title(o.date, texts_.date);
-    out += kCrLf;
+    // The number column's title is a blank.
+    CsvLine(out, " ", texts_.name, texts_.size, texts_.type, texts_.date);
     return;
   }
   // "%sのファイルリスト" with the folder's name, the format from the string table: its "%s" is
@@ -275,6 +251,13 @@ void ListExportWriter::TextRow(std::string& out, const ExportRow& row) const {
 }
 
 void ListExportWriter::CsvRow(std::string& out, const ExportRow& row) const {
+  CsvLine(out, std::to_string(number_), row.name, row.size, row.type, row.date);
+}
+
+// One CSV line of the columns that are on, every field quoted, a comma before all but the first.
+void ListExportWriter::CsvLine(std::string& out, std::string_view number, std::string_view name,
+                               std::string_view size, std::string_view type,
+                               std::string_view date) const {
   const ExportOptions& o = options_;
   bool first = true;
   auto field = [&](bool on, std::string_view text) {
@@ -283,14 +266,11 @@ void ListExportWriter::CsvRow(std::string& out, const ExportRow& row) const {
     AppendCsvField(out, text);
     first = false;
   };
-  if (o.number) {
-    AppendNumber(out, "\"%d\"", number_);
-    first = false;
-  }
-  field(o.name, row.name);
-  field(o.size, row.size);
-  field(o.type, row.type);
-  field(o.date, row.date);
+  field(o.number, number);
+  field(o.name, name);
+  field(o.size, size);
+  field(o.type, type);
+  field(o.date, date);
   out += kCrLf;
 }
 
@@ -421,16 +401,16 @@ ExportEnd RunListExport(const ExportJob& job, ExportSource& source) {
   return walk.cancelled ? ExportEnd::kCancelled : ExportEnd::kDone;
 }
 
-std::string ExportFileName(std::string_view base, const ExportOptions& options) {
-  return ExportBaseName(base) + "." + options.Extension();
+std::string ExportFileName(const CodePage& cp, std::string_view base,
+                           const ExportOptions& options) {
+  return ExportBaseName(cp, base) + "." + options.Extension();
 }
 
-std::string ExportBaseName(std::string_view file_name) {
-  for (const char* ext : {".txt", ".csv", ".html"}) {
-    const std::string_view e(ext);
-    if (file_name.size() > e.size() &&
-        EqualsIgnoringCase(file_name.substr(file_name.size() - e.size()), e))
-      return std::string(file_name.substr(0, file_name.size() - e.size()));
+std::string ExportBaseName(const CodePage& cp, std::string_view file_name) {
+  const std::string_view ext = ExtensionPart(cp, file_name);
+  for (const char* known : {"txt", "csv", "html"}) {
+    if (!ext.empty() && SameText(cp, ext, known) == 0)
+      return std::string(file_name.substr(0, file_name.size() - ext.size() - 1));
   }
   return std::string(file_name);
 }

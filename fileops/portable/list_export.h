@@ -90,6 +90,8 @@ class ListExportWriter {
  private:
   void TextRow(std::string& out, const ExportRow& row) const;
   void CsvRow(std::string& out, const ExportRow& row) const;
+  void CsvLine(std::string& out, std::string_view number, std::string_view name,
+               std::string_view size, std::string_view type, std::string_view date) const;
   void TableRow(std::string& out, const ExportRow& row) const;
 
   ExportOptions options_;
@@ -152,8 +154,8 @@ ExportEnd RunListExport(const ExportJob& job, ExportSource& source);
 
 // "index" and the format give "index.html"; another format replaces the extension of a name
 // that ends in one of the three.
-std::string ExportFileName(std::string_view base, const ExportOptions& options);
+std::string ExportFileName(const CodePage& cp, std::string_view base, const ExportOptions& options);
 // The name without the format's extension, as it is kept.
-std::string ExportBaseName(std::string_view file_name);
+std::string ExportBaseName(const CodePage& cp, std::string_view file_name);
 
 }  // namespace qm

@@ -238,12 +238,13 @@ TEST(ListExportOptions, FileNameFollowsTheFormat) {
   const ExportOptions text = ExportOptions::FromWords(0, 0, 0);
   const ExportOptions csv = ExportOptions::FromWords(0x1, 0, 0);
   const ExportOptions html = ExportOptions::FromWords(0x2, 0, 0);
-  EXPECT_EQ(ExportFileName("index", html), "index.html");
-  EXPECT_EQ(ExportFileName("index.html", text), "index.txt");
-  EXPECT_EQ(ExportFileName("list.TXT", csv), "list.csv");
-  EXPECT_EQ(ExportFileName("list.doc", csv), "list.doc.csv");
-  EXPECT_EQ(ExportBaseName("index.csv"), "index");
-  EXPECT_EQ(ExportBaseName("index"), "index");
+  EXPECT_EQ(ExportFileName(kCp932, "index", html), "index.html");
+  EXPECT_EQ(ExportFileName(kCp932, "index.html", text), "index.txt");
+  EXPECT_EQ(ExportFileName(kCp932, "list.TXT", csv), "list.csv");
+  EXPECT_EQ(ExportFileName(kCp932, "list.doc", csv), "list.doc.csv");
+  EXPECT_EQ(ExportBaseName(kCp932, "index.csv"), "index");
+  EXPECT_EQ(ExportBaseName(kCp932, "index"), "index");
+  EXPECT_EQ(ExportBaseName(kCp932, ".txt"), ".txt");  // all extension: nothing to keep
 }
 
 // A folder tree in memory for the walk.
