@@ -92,35 +92,6 @@ int64_t CurrentLocalOffset() {
   return value(local) - value(utc);
 }
 
-// A local file time split into its fields, as FileTimeToSystemTime does, in plain arithmetic
-// (days to a civil date in the proleptic Gregorian calendar the file times count in).
-void SplitFileTime(int64_t local_time, LocalTime* t) {
-  if (local_time < 0) return;
-  constexpr int64_t kTicksPerSecond = 10000000;
-  const int64_t seconds = local_time / kTicksPerSecond;
-  const int64_t days = seconds / 86400;
-  const int64_t in_day = seconds % 86400;
-  // 1601-01-01 was a Monday.
-  const int weekday = static_cast<int>((days + 1) % 7);
-  // Days from 0000-03-01, then eras of 400 years.
-  const int64_t z = days + 584694;  // 1601-01-01 counted from 0000-03-01
-  const int64_t era = z / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-  *t = LocalTime{year,
-                 month,
-                 day,
-                 weekday,
-                 static_cast<int>(in_day / 3600),
-                 static_cast<int>(in_day / 60 % 60),
-                 static_cast<int>(in_day % 60)};
-}
-
 bool ListFolder(const std::string& folder, std::vector<ExportEntry>& entries) {
   WIN32_FIND_DATAA found;
   HANDLE find = FindFirstFileA(JoinPath(folder, "*.*").c_str(), &found);
@@ -302,7 +273,7 @@ ExportSource FileExportSource(HANDLE file, const FormatStyle& style, DWORD* erro
   const int64_t offset = CurrentLocalOffset();
   s.date_text = [style, offset](const ExportEntry& e) {
     LocalTime t;  // a time that cannot be converted shows as the earliest date, as in the list
-    SplitFileTime(static_cast<int64_t>(e.modified) + offset, &t);
+    SplitLocalFileTime(static_cast<int64_t>(e.modified) + offset, &t);
     return FormatDate(t, style.date, CachedProgramText);
   };
   s.write = [file, error](std::string_view bytes) {

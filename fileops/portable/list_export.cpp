@@ -77,34 +77,47 @@ void ExportOptions::ToWords(uint32_t& flag2, uint32_t& flag3, uint32_t& flag4) c
   if (number) flag4 |= kFlag4ExportNumber;
 }
 
-void AppendHtmlText(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
+namespace {
+
+// Appends text with each byte of `special` replaced by what `replace` gives, copying the runs
+// between them whole.
+template <class Replace>
+void AppendReplacing(std::string& out, std::string_view text, const char* special,
+                     Replace replace) {
+  size_t from = 0;
+  for (;;) {
+    const size_t at = text.find_first_of(special, from);
+    out.append(text.data() + from, (at == std::string_view::npos ? text.size() : at) - from);
+    if (at == std::string_view::npos) return;
+    out += replace(text[at]);
+    from = at + 1;
   }
 }
 
-void AppendHtmlLink(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '%': out += "%25"; break;  // would start an escape
-      case '#': out += "%23"; break;  // would start a fragment
-      default: AppendHtmlText(out, std::string_view(&c, 1));
-    }
+const char* HtmlEntity(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '%': return "%25";  // in a link: would start an escape
+    case '#': return "%23";  // in a link: would start a fragment
+    default: return "&quot;";
   }
+}
+
+}  // namespace
+
+void AppendHtmlText(std::string& out, std::string_view text) {
+  AppendReplacing(out, text, "&<>\"", HtmlEntity);
+}
+
+void AppendHtmlLink(std::string& out, std::string_view text) {
+  AppendReplacing(out, text, "&<>\"%#", HtmlEntity);
 }
 
 void AppendCsvField(std::string& out, std::string_view text) {
   out += '"';
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
+  AppendReplacing(out, text, "\"", [](char) { return "\"\""; });
   out += '"';
 }
 
@@ -347,14 +360,17 @@ struct Walk {
     }
     if (source.row_started) source.row_started(entry.name);
     const bool folder = entry.attributes & kAttrDirectory;
-    const std::string shown = job.options.full_path ? JoinPath(job.folder, relative) : relative;
+    const std::string shown = job.options.full_path ? JoinPath(job.folder, relative) : std::string();
+    const std::string_view name = job.options.full_path ? std::string_view(shown) : relative;
     const ExportOptions& o = job.options;
     const std::string size = (o.size && !folder) ? source.size_text(entry) : std::string();
-    const std::string type = !o.type ? std::string()
-                             : entry.type_known ? entry.type
-                                                : source.type_of(entry.name, entry.attributes);
+    std::string looked_up;
+    if (o.type && !entry.type_known) looked_up = source.type_of(entry.name, entry.attributes);
+    const std::string_view type = !o.type ? std::string_view()
+                                  : entry.type_known ? std::string_view(entry.type)
+                                                     : std::string_view(looked_up);
     const std::string date = o.date ? source.date_text(entry) : std::string();
-    writer.Row(buffer, ExportRow{shown, folder, size, type, date});
+    writer.Row(buffer, ExportRow{name, folder, size, type, date});
     return Flush(false);
   }
 

@@ -192,6 +192,31 @@ std::string KanjiNumber(int n, int width) {
   return std::string(kKanjiDigits[tens]) + kKanjiTen + kKanjiDigits[units];
 }
 
+bool SplitLocalFileTime(int64_t local_time, LocalTime* t) {
+  if (local_time < 0) return false;
+  constexpr int64_t kTicksPerSecond = 10000000;
+  const int64_t seconds = local_time / kTicksPerSecond;
+  const int64_t days = seconds / 86400;
+  const int64_t in_day = seconds % 86400;
+  // Days to a civil date of the proleptic Gregorian calendar, counted from 0000-03-01 in eras of
+  // 400 years (146097 days), so that the leap day ends a year.
+  const int64_t z = days + 584694;  // 1601-01-01 counted from 0000-03-01
+  const int64_t era = z / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  t->year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+  t->month = month;
+  t->day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  t->weekday = static_cast<int>((days + 1) % 7);  // 1601-01-01 was a Monday
+  t->hour = static_cast<int>(in_day / 3600);
+  t->minute = static_cast<int>(in_day / 60 % 60);
+  t->second = static_cast<int>(in_day % 60);
+  return true;
+}
+
 std::string FormatDate(const LocalTime& t, const DateStyle& s, TextSource texts) {
   if (!s.Any()) {
     // "%04d/%02d/%02d %02d:%02d:%02d" written digit by digit: an export formats this for every
