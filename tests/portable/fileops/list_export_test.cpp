@@ -71,7 +71,7 @@ TEST(ListExportText, NamePadsOnlyBeforeAnotherColumn) {
             long_name + " " + kDate + "\r\n");
 }
 
-// The Part's case: without number and name, size and type are still separated by one blank.
+// Without number and name, size and type are still separated by one blank.
 TEST(ListExportText, SizeAndTypeWithoutNameAreSeparated) {
   EXPECT_EQ(Rows(Columns(false, false, true, true, false), {{"a", false, "1 KB", kType, ""}}),
             Sp(6) + "1 KB " + kType + Sp(12) + "\r\n");
@@ -112,7 +112,7 @@ std::string HtmlHead(const std::string& folder) {
          "</H1>\r\n<HR>\r\n";
 }
 
-// The Part's case: an empty tab as HTML is still a whole page.
+// An empty tab as HTML is still a whole page.
 TEST(ListExportHtml, EmptyTableIsAWholePage) {
   ExportOptions o = Columns(false, true, true, true, true);
   o.html = true;
@@ -168,7 +168,7 @@ TEST(ListExportHtml, PreformattedHeadAndRows) {
                      "<A HREF=\"../\">" + Sj("1つ上の階層") + "</A>\r\n" +
                      // The folder's "/" comes after the padding was measured on "dir".
                      "    1 <A HREF=\"dir/\">dir/</A>" + Sp(21) + " " + Sp(10) + tail +
-                     // The Part's case: 24 characters or more, no padding.
+                     // 24 characters or more: no padding.
                      "    2 <A HREF=\"" + long_name + "\">" + long_name + "</A> " + Sp(6) +
                      "1 KB" + tail +
                      // Padding is measured on the name, not on its escaped form.
