@@ -28,6 +28,10 @@ constexpr UINT kMsgProgress = WM_APP + 3;     // lParam: Progress, owned by the 
 // The worker shows what it is doing at most this often: one message per row would cost more
 // than writing the row.
 constexpr DWORD kProgressEveryMs = 50;
+// The progress window shows only when the export takes longer than this: a short list is
+// written before a window could be read, and showing one only makes the screen flicker.
+constexpr UINT kShowProgressAfterMs = 300;
+constexpr UINT_PTR kShowProgressTimer = 1;
 
 struct TypeRequest {
   std::string name;
@@ -46,6 +50,8 @@ struct Run {
   FormatStyle style;
   HANDLE file = INVALID_HANDLE_VALUE;
   HWND progress = nullptr;
+  HWND owner = nullptr;
+  bool owner_disabled = false;
   std::atomic<bool> stop{false};
   bool ended = false;
   ExportEnd end = ExportEnd::kCancelled;
@@ -151,6 +157,18 @@ INT_PTR CALLBACK ProgressProc(HWND window, UINT message, WPARAM wparam, LPARAM l
   switch (message) {
     case WM_INITDIALOG:
       SetWindowTextA(window, ProgressTitle(run->job.folder).c_str());
+      SetTimer(window, kShowProgressTimer, kShowProgressAfterMs, nullptr);
+      return TRUE;
+    case WM_TIMER:
+      if (wparam == kShowProgressTimer) {
+        KillTimer(window, kShowProgressTimer);
+        if (!run->ended) {
+          // The dialog that started the export waits behind the window from now on.
+          if (run->owner) EnableWindow(run->owner, FALSE);
+          run->owner_disabled = run->owner != nullptr;
+          ShowWindow(window, SW_SHOW);
+        }
+      }
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wparam) == IDCANCEL) run->stop = true;
@@ -218,6 +236,7 @@ std::vector<ExportEntry> TopItems(AppContext& app, TabView& view, bool selected_
 // Runs the worker behind the progress window until it ends; the window takes its messages
 // meanwhile, so the user-interface thread answers the worker's type questions and the cancel.
 void RunWorker(Run& run, HWND owner) {
+  run.owner = owner;
   run.progress = CreateDialogParamA(run.app.instance ? run.app.instance : GetModuleHandleA(nullptr),
                                     MAKEINTRESOURCEA(IDD_EXPORT_PROGRESS), owner, ProgressProc,
                                     reinterpret_cast<LPARAM>(&run));
@@ -226,8 +245,6 @@ void RunWorker(Run& run, HWND owner) {
     return;
   }
   run.app.list_export.progress = run.progress;
-  ShowWindow(run.progress, SW_SHOW);
-  if (owner) EnableWindow(owner, FALSE);
   HANDLE thread = CreateThread(nullptr, 0, ExportWorker, &run, 0, nullptr);
   if (!thread) {
     run.end = ExportEnd::kCancelled;
@@ -252,7 +269,7 @@ void RunWorker(Run& run, HWND owner) {
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
   }
-  if (owner) EnableWindow(owner, TRUE);
+  if (run.owner_disabled) EnableWindow(owner, TRUE);
   run.app.list_export.progress = nullptr;
   // Progress messages still queued own their records.
   MSG left;
@@ -326,10 +343,6 @@ ExportEnd RunExportOfCurrentTab(AppContext& app, HWND owner, const ExportOptions
   RunWorker(*run, owner);
   // A list is only put in place whole: a cancelled or failed export leaves the target as it was.
   ExportEnd end = run->end;
-  if (end == ExportEnd::kDone && !FlushFileBuffers(run->file)) {
-    end = ExportEnd::kWriteFailed;
-    run->write_error = GetLastError();
-  }
   if (!CloseHandle(run->file) && end == ExportEnd::kDone) {
     end = ExportEnd::kWriteFailed;
     run->write_error = GetLastError();

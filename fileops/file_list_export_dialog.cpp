@@ -141,6 +141,7 @@ void KeepSettings(AppContext& app, const ExportOptions& o, const std::string& fi
 }
 
 void OnExport(ExportDialog& d, HWND dialog) {
+  if (d.app.list_export.progress) return;  // a press while the list is being written
   const ExportOptions o = ReadOptions(dialog, d);
   const std::string name = ItemText(dialog, IDC_EXPORT_NAME);
   const std::string folder = ItemText(dialog, IDC_EXPORT_FOLDER);

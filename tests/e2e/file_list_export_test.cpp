@@ -4,6 +4,7 @@
 // no list, no cut list and no temporary file behind and keep an old list as it was.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -285,7 +286,10 @@ TEST(FileListExport, AFullOrReadOnlyDriveReportsTheErrorAndLeavesNoList) {
   PrepareDriveWindow(box, "");
   HWND main = StartShowing(box, Quoted(folder));
   QM_STEP(box, main != nullptr, "the window shows the folder");
-  QM_STEP(box, WaitUntil([&] { return ListViewRows(ShownList(main)).size() == 300; }, kStepLimit),
+  // The row count, not the rows: reading 300 rows from outside takes about a second each time.
+  QM_STEP(box, WaitUntil([&] {
+            return SendMessageA(ShownList(main), LVM_GETITEMCOUNT, 0, 0) == 300;
+          }, kStepLimit),
           "the list is read");
 
   // Onto the full drive, over an old list: the writing fails, the old list stays whole.
