@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_export.h"
 #include "bench/bench_listing.h"
 #include "bench/bench_names.h"
 #include "bench/bench_program.h"
@@ -388,6 +389,7 @@ int RunRename(char** argv);               // bench_rename.cpp
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--transfer") == 0) return qm::bench::RunTransfer(argc, argv);
+  if (argc == 4 && std::strcmp(argv[1], "--export") == 0) return qm::bench::RunExport(argv);
   if (argc >= 7 && (std::strcmp(argv[1], "--tabs") == 0 || std::strcmp(argv[1], "--starts") == 0))
     return qm::bench::RunTabs(argc, argv);
   if (argc == 5 && std::strcmp(argv[1], "--views") == 0) return qm::bench::RunViews(argv);

@@ -19,7 +19,10 @@
 #            engine runs.
 #   rename   the real program renaming a row of the 100,000-entry folder by its label: from the
 #            Enter key that ends the edit to the row showing the new name (goal 50 ms).
-#   QM_BUILD=/some/dir bench/run.sh [listing] [tabs] [views] [transfer] [rename]   (no argument: all)
+#   export   the file list export of the 100,000-entry folder as CSV and as an HTML table, each
+#            as a ratio to writing the same number of bytes with one buffered write in the same
+#            run.
+#   QM_BUILD=/some/dir bench/run.sh [listing] [tabs] [views] [transfer] [rename] [export]   (no argument: all)
 # QM_BENCH_TABS=10,50 and QM_BENCH_STARTS=20 change the tab counts.
 # Ends what it started and removes the folders it created.
 set -u
@@ -37,7 +40,7 @@ bench_cleanup() {
 }
 trap bench_cleanup EXIT
 parts=("$@")
-[ ${#parts[@]} = 0 ] && parts=(listing tabs views transfer rename)
+[ ${#parts[@]} = 0 ] && parts=(listing tabs views transfer rename export)
 wanted() { case " ${parts[*]} " in *" $1 "*) return 0 ;; esac; return 1; }
 echo "== win32 build (qm_bench, qm)"
 qm_build_cross qm_bench qm || exit 1
@@ -210,5 +213,11 @@ if wanted transfer; then
   echo "  longest wait of the user-interface thread while the engine copies the $big_mb MB file:" \
        "$(echo "$line" | awk '{print $9}') ms; at the job's end $(echo "$line" | awk '{print $11}') ms" \
        "(job $(echo "$line" | awk '{print $5}') s)"
+fi
+if wanted export; then
+  [ -d "$work/100000" ] || make_folder "$work/100000" 100000
+  mkdir -p "$work/export-out"
+  echo "== measuring the file list export (ratios to one buffered write of the same bytes)"
+  bench --export "$(winpath "$work/100000")" "$(winpath "$work/export-out")" || status=1
 fi
 exit "$status"

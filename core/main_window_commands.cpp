@@ -17,6 +17,7 @@
 #include "fileops/delete.h"
 #include "fileops/rename.h"
 #include "fileops/clipboard.h"
+#include "fileops/file_list_export.h"
 #include "fileops/new_items.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/portable/view_style.h"
@@ -82,6 +83,7 @@ bool OnFileCommand(AppContext& app, uint32_t id) {
     case CMD_RENAME: case CMD_NAMES_TO_LOWER: case CMD_NAMES_TO_UPPER: return OnRenameCommand(app, id);
     case CMD_OPEN_IN_QM: case CMD_EXPLORE: case CMD_OPEN: case CMD_SHARE: case CMD_OPEN_OTHER_WAY:
     case CMD_FILE_PROPERTIES: return OpenSelection(app, id);
+    case CMD_EXPORT_FILE_LIST: ExportFileListCommand(app); return true;
     default: return OnNewItemsCommand(app, id) || ShellVerbCommand(app, id);
   }
 }

@@ -201,7 +201,6 @@ bool CommandComesLater(uint32_t command) {
   static constexpr Range kLater[] = {
       {CMD_ABOUT, CMD_ABOUT},
       {CMD_OPTIONS, CMD_OPTIONS},
-      {CMD_EXPORT_FILE_LIST, CMD_EXPORT_FILE_LIST},  // export
       {CMD_ARCHIVE_CREATE, CMD_ARCHIVE_TO_SFX},
       {CMD_VIEWER, CMD_VIEWER},                      // viewer
       {CMD_SFX_CHECK, CMD_SFX_CHECK},

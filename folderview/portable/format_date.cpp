@@ -192,10 +192,61 @@ std::string KanjiNumber(int n, int width) {
   return std::string(kKanjiDigits[tens]) + kKanjiTen + kKanjiDigits[units];
 }
 
+bool SplitLocalFileTime(int64_t local_time, LocalTime* t) {
+  if (local_time < 0) return false;
+  constexpr int64_t kTicksPerSecond = 10000000;
+  const int64_t seconds = local_time / kTicksPerSecond;
+  const int64_t days = seconds / 86400;
+  const int64_t in_day = seconds % 86400;
+  // Days to a civil date of the proleptic Gregorian calendar, counted from 0000-03-01 in eras of
+  // 400 years (146097 days), so that the leap day ends a year.
+  const int64_t z = days + 584694;  // 1601-01-01 counted from 0000-03-01
+  const int64_t era = z / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  t->year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+  t->month = month;
+  t->day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  t->weekday = static_cast<int>((days + 1) % 7);  // 1601-01-01 was a Monday
+  t->hour = static_cast<int>(in_day / 3600);
+  t->minute = static_cast<int>(in_day / 60 % 60);
+  t->second = static_cast<int>(in_day % 60);
+  return true;
+}
+
 std::string FormatDate(const LocalTime& t, const DateStyle& s, TextSource texts) {
-  if (!s.Any())
+  if (!s.Any()) {
+    // "%04d/%02d/%02d %02d:%02d:%02d" written digit by digit: an export formats this for every
+    // row, and the formatted print costs several times the rest of the row.
+    const int fields[] = {t.year, t.month, t.day, t.hour, t.minute, t.second};
+    bool plain = t.year >= 0 && t.year <= 9999;
+    for (int i = 1; i < 6; ++i) plain = plain && fields[i] >= 0 && fields[i] <= 99;
+    if (plain) {
+      char text[20];
+      const auto two = [&text](int at, int v) {
+        text[at] = static_cast<char>('0' + v / 10);
+        text[at + 1] = static_cast<char>('0' + v % 10);
+      };
+      two(0, t.year / 100);
+      two(2, t.year % 100);
+      text[4] = '/';
+      two(5, t.month);
+      text[7] = '/';
+      two(8, t.day);
+      text[10] = ' ';
+      two(11, t.hour);
+      text[13] = ':';
+      two(14, t.minute);
+      text[16] = ':';
+      two(17, t.second);
+      return std::string(text, sizeof text - 1);
+    }
     return Printf("%04d/%02d/%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
                   t.second);
+  }
   const std::string y = YearPart(t, s, texts);
   return DatePart(t, s, y, texts) + " " + TimePart(t, s, texts);
 }

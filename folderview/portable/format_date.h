@@ -1,6 +1,7 @@
 #pragma once
 // Date texts built from a time already converted to local time; the conversion from a file time
 // is the platform's.
+#include <cstdint>
 #include <string>
 
 #include "folderview/portable/display_texts.h"
@@ -31,6 +32,9 @@ struct DateStyle {
 };
 
 std::string FormatDate(const LocalTime& t, const DateStyle& style, TextSource texts);
+// A file time already in local time (100 ns since 1601-01-01) split into its fields, as the
+// platform's FileTimeToSystemTime does; false (and nothing changes) for a negative time.
+bool SplitLocalFileTime(int64_t local_time, LocalTime* t);
 // 0..99 in kanji digits padded with full-width blanks to width 2 or 3 (see the .cpp); values
 // outside 0..99 are written digit by digit without padding.
 std::string KanjiNumber(int n, int width);
