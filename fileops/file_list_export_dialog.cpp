@@ -13,6 +13,7 @@
 #include "settings/message_box.h"
 #include "settings/settings_store.h"
 #include "shell/help.h"
+#include "shell/folder_browser.h"
 #include "tabs/navigate.h"
 
 namespace qm {
@@ -104,9 +105,9 @@ void OnFormat(ExportDialog& d, HWND dialog) {
   UpdateStates(dialog);
 }
 
-void OnBrowse(HWND dialog) {
-  const std::string chosen =
-      BrowseForFolder(dialog, ItemText(dialog, IDC_EXPORT_FOLDER), IDS_EXPORT_BROWSE, false);
+void OnBrowse(ExportDialog& d, HWND dialog) {
+  const std::string chosen = BrowseForFolder(d.app, dialog, ItemText(dialog, IDC_EXPORT_FOLDER),
+                                             IDS_EXPORT_BROWSE, false);
   if (!chosen.empty()) SetDlgItemTextA(dialog, IDC_EXPORT_FOLDER, chosen.c_str());
 }
 
@@ -162,7 +163,7 @@ INT_PTR CALLBACK ExportDialogProc(HWND dialog, UINT message, WPARAM wparam, LPAR
       switch (LOWORD(wparam)) {
         case IDOK: OnExport(*d, dialog); return TRUE;
         case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
-        case IDC_EXPORT_BROWSE: OnBrowse(dialog); return TRUE;
+        case IDC_EXPORT_BROWSE: OnBrowse(*d, dialog); return TRUE;
         case IDC_EXPORT_HELP: ShowHelp(d->app, kHelpTopicExport); return TRUE;
         case IDC_EXPORT_TEXT:
         case IDC_EXPORT_CSV:
