@@ -212,7 +212,6 @@ bool CommandComesLater(uint32_t command) {
       {CMD_EXPORT_FILE_LIST, CMD_EXPORT_FILE_LIST},  // export
       {CMD_NAMES_TO_LOWER, CMD_NAMES_TO_UPPER},      // rename
       {CMD_ARCHIVE_CREATE, CMD_ARCHIVE_TO_SFX},
-      {CMD_VIEWER, CMD_VIEWER},                      // viewer
       {CMD_OPEN_OTHER_WAY, CMD_OPEN_OTHER_WAY},      // opening items
       {CMD_NEW_FILE, CMD_NEW_FILE},                  // new items
       {CMD_SFX_CHECK, CMD_SFX_CHECK},
