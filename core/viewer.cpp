@@ -3,7 +3,6 @@
 #include "core/app_context.h"
 #include "core/messages.h"
 #include "core/portable/viewer_rules.h"
-#include "fileops/clipboard.h"
 #include "folderview/portable/path_parts.h"
 #include "folderview/portable/text_search.h"
 #include "folderview/system_code_page.h"
@@ -77,11 +76,6 @@ void PlaceStartedViewer(AppContext& app, int slot, HWND w) {
                place.height, topmost ? 0 : SWP_NOZORDER);
 }
 
-void PostDrop(HWND w, const std::string& path) {
-  HGLOBAL drop = MakeDropHandle({path});
-  if (drop && !PostMessageA(w, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0)) GlobalFree(drop);
-}
-
 void OnViewFile(AppContext& app, HWND viewer, int slot, const char* path) {
   if (slot < 0 || slot >= kViewerSlots || !path) return;
   // The file shown last is known by its whole path: two files of the same name in two folders
@@ -98,11 +92,16 @@ void OnViewFile(AppContext& app, HWND viewer, int slot, const char* path) {
     if (HWND started = StartWatchedProgram(app, app.settings.viewer[slot].program, slot))
       PlaceStartedViewer(app, slot, started);
   }
-  if (s.window && IsWindow(s.window)) PostDrop(s.window, path);
+  if (s.window && IsWindow(s.window)) HandFileToProgram(app, slot, path);
 }
 
+// From a timer the system may refuse to change the foreground window; with the input of the
+// desktop's and this thread attached to the foreground thread for the moment it accepts. That
+// is needed only when the plain request was refused: where the request is always granted,
+// detaching again can leave no window in front at all.
 void BringMainToFront(AppContext& app) {
   HWND front = GetForegroundWindow();
+  if (SetForegroundWindow(app.main_window) && GetForegroundWindow() == app.main_window) return;
   const DWORD front_thread = GetWindowThreadProcessId(front, nullptr);
   const DWORD desktop_thread = GetWindowThreadProcessId(GetDesktopWindow(), nullptr);
   const DWORD own_thread = GetCurrentThreadId();

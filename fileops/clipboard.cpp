@@ -174,19 +174,6 @@ int ClipboardState() {
   return 0;
 }
 
-HGLOBAL MakeDropHandle(const std::vector<std::string>& paths) {
-  const std::string block = BuildDropFiles(paths);
-  HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, block.size());
-  void* bytes = drop ? GlobalLock(drop) : nullptr;
-  if (!bytes) {
-    if (drop) GlobalFree(drop);
-    return nullptr;
-  }
-  memcpy(bytes, block.data(), block.size());
-  GlobalUnlock(drop);
-  return drop;
-}
-
 std::vector<std::string> ReadDropHandle(HGLOBAL drop, bool nt) {
   std::vector<std::string> files;
   if (!drop) return files;

@@ -18,9 +18,6 @@ int ClipboardState();
 // The paths of a CF_HDROP handle in order; on NT systems names that do not exist as given (the
 // ones an ANSI list cannot carry) are left out. A damaged list gives nothing.
 std::vector<std::string> ReadDropHandle(HGLOBAL drop, bool nt);
-// A new CF_HDROP handle holding the paths (ANSI names), as WM_DROPFILES and the clipboard take
-// it; null when memory runs out.
-HGLOBAL MakeDropHandle(const std::vector<std::string>& paths);
 // The clipboard's CF_HDROP list and its "Preferred DropEffect" (0 when there is none). False when
 // the clipboard holds no file list.
 bool ReadClipboardFiles(HWND owner, bool nt, std::vector<std::string>* files, uint32_t* effect);

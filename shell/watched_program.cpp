@@ -4,6 +4,7 @@
 
 #include "core/app_context.h"
 #include "core/messages.h"
+#include "fileops/portable/drop_rules.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
 
@@ -41,6 +42,19 @@ BOOL CALLBACK TakeTitledWindow(HWND w, LPARAM param) {
   if (pid != search->process_id || GetWindowTextLengthA(w) <= 0) return TRUE;
   search->found = w;
   return FALSE;
+}
+
+// A file list written into a viewer's memory, freed there once the viewer has taken it.
+struct HandedDrop {
+  HANDLE process = nullptr;
+  void* block = nullptr;
+};
+
+void CALLBACK DropTaken(HWND, UINT, ULONG_PTR data, LRESULT) {
+  auto* drop = reinterpret_cast<HandedDrop*>(data);
+  if (drop->block) VirtualFreeEx(drop->process, drop->block, 0, MEM_RELEASE);
+  CloseHandle(drop->process);
+  delete drop;
 }
 
 void CloseProcessHandles(PROCESS_INFORMATION& pi) {
@@ -98,6 +112,31 @@ HWND StartWatchedProgram(AppContext& app, const std::string& command_line, int s
   s.watcher = watcher;
   ResumeThread(watcher);
   return search.found;
+}
+
+bool HandFileToProgram(AppContext& app, int slot, const std::string& path) {
+  if (slot < 0 || slot > 3) return false;
+  const WatchedSlot& s = app.viewer.slots[slot];
+  if (!s.process || !s.window || !IsWindow(s.window)) return false;
+  const std::string block = BuildDropFiles({path});
+  auto* drop = new HandedDrop;
+  if (!DuplicateHandle(GetCurrentProcess(), s.process, GetCurrentProcess(), &drop->process,
+                       PROCESS_VM_OPERATION, FALSE, 0)) {
+    delete drop;
+    return false;
+  }
+  drop->block = VirtualAllocEx(s.process, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE,
+                               PAGE_READWRITE);
+  SIZE_T written = 0;
+  // Handed over without waiting; the program's answer says the block may go.
+  if (drop->block &&
+      WriteProcessMemory(s.process, drop->block, block.data(), block.size(), &written) &&
+      written == block.size() &&
+      SendMessageCallbackA(s.window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop->block), 0,
+                           DropTaken, reinterpret_cast<ULONG_PTR>(drop)))
+    return true;
+  DropTaken(nullptr, WM_DROPFILES, reinterpret_cast<ULONG_PTR>(drop), 0);
+  return false;
 }
 
 bool AnyViewerWindow(const AppContext& app, int except) {

@@ -18,6 +18,11 @@ constexpr int kLocViewerStart = 32;
 // window was found).
 HWND StartWatchedProgram(AppContext& app, const std::string& command_line, int slot);
 
+// Posts WM_DROPFILES with `path` to the slot's program window. The drop block is written into the
+// program's own memory: a block of ours would be a handle of this process only, which the
+// program cannot read.
+bool HandFileToProgram(AppContext& app, int slot, const std::string& path);
+
 // UM_THREAD_ENDED: a worker or watcher thread ended; it is waited for and its handle closed. A
 // watcher's slot is freed first.
 void OnThreadEnded(AppContext& app, HANDLE thread);

@@ -151,7 +151,18 @@ RECT RectOf(HWND w) {
   return r;
 }
 
+// Viewers left running by an earlier try would hold their files.
+void CloseLeftoverViewers() {
+  for (const char* name : {"viewwin_t.exe", "viewwin_g.exe"})
+    while (HWND w = RecorderWindow(name)) {
+      PostMessageA(w, WM_CLOSE, 0, 0);
+      WaitGone(w, kStepLimit);
+    }
+  Sleep(300);
+}
+
 TEST(TrayViewer, ViewerProgramsStartOnceAndTakeEachFileOnce) {
+  CloseLeftoverViewers();
   Sandbox box("viewer_mode");
   const std::string built = WinPath(std::getenv("QM_EXE"));
   const std::string recorder = built.substr(0, built.find_last_of('\\')) + "\\qmrec.exe";
@@ -202,11 +213,26 @@ TEST(TrayViewer, ViewerProgramsStartOnceAndTakeEachFileOnce) {
   EXPECT_EQ(t_place.top, 0);
   EXPECT_EQ(t_place.right - t_place.left, 320) << "placed at its saved rectangle";
 
-  // The pointer stays over the main window, which the viewer does not overlap: the main window
-  // comes back in front by itself, and the next key goes to the list again.
+  // The user looks at the viewer (a click brings it to the front), then moves the pointer back
+  // over the main window, which the viewer does not overlap: the main window comes back in front
+  // by itself.
+  POINT on_viewer{(t_place.left + t_place.right) / 2, (t_place.top + t_place.bottom) / 2};
+  MouseClick(on_viewer, false);
+  QM_STEP(box, WaitUntil([&] { return GetForegroundWindow() == t; }, kStepLimit),
+          "the viewer in front after a click on it");
+  SetCursorPos(empty.x, empty.y);
   QM_STEP(box, WaitUntil([&] { return GetForegroundWindow() == main; }, kStepLimit),
-          "the main window comes back in front of the viewer");
-  PressKey(VK_DOWN);
+          "the main window comes back in front of the viewer; in front: " +
+              Utf8(WindowTitle(GetForegroundWindow())) + ", viewer " +
+              std::to_string(reinterpret_cast<uintptr_t>(t)) + " front " +
+              std::to_string(reinterpret_cast<uintptr_t>(GetForegroundWindow())));
+  // Without a window manager the keyboard stays with the window clicked last: the image is
+  // selected with a click on its row.
+  RECT row{};
+  ASSERT_TRUE(ListRowRect(list, 1, &row, LVIR_LABEL));
+  POINT image_row{(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+  ClientToScreen(list, &image_row);
+  MouseClick(image_row, false);
   HWND g = nullptr;
   QM_STEP(box, WaitUntil([&] { return (g = RecorderWindow("viewwin_g.exe")) != nullptr; },
                          kStartLimit),
@@ -269,6 +295,9 @@ TEST(TrayViewer, ViewerProgramsStartOnceAndTakeEachFileOnce) {
   QM_STEP(box, WaitUntil([&] { return LogLines(box, text_viewer, "start").size() == 3; },
                          kStartLimit),
           "the selected text file is shown at once");
+  QM_STEP(box, WaitUntil([&] { return LogLines(box, text_viewer, "drop").size() == 3; },
+                         kStartLimit),
+          "and handed over");
   QM_STEP(box, WaitUntil([&] { return (t = RecorderWindow("viewwin_t.exe")) != nullptr; },
                          kStepLimit),
           "its window");

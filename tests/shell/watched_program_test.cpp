@@ -76,16 +76,20 @@ class WatchedProgram : public ::testing::Test {
     DestroyWindow(app_->main_window);
   }
   std::string Program(const char* name) const { return "\"" + folder_ + "\\" + name + "\""; }
-  int Starts(const char* name) const {
+  std::string Log(const char* name) const {
     HANDLE f = CreateFileA((folder_ + "\\" + name + ".log").c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return 0;
+    if (f == INVALID_HANDLE_VALUE) return {};
     char buffer[4096] = {};
     DWORD n = 0;
     ReadFile(f, buffer, sizeof buffer - 1, &n, nullptr);
     CloseHandle(f);
+    return std::string(buffer, n);
+  }
+  int Starts(const char* name) const {
+    const std::string log = Log(name);
     int starts = 0;
-    for (const char* p = buffer; (p = strstr(p, "start\t")) != nullptr; ++p) ++starts;
+    for (size_t at = 0; (at = log.find("start\t", at)) != std::string::npos; ++at) ++starts;
     return starts;
   }
 
@@ -105,6 +109,13 @@ TEST_F(WatchedProgram, SlotHoldsOneProgramUntilItEnds) {
   EXPECT_EQ(slot.window, a);
   EXPECT_TRUE(AnyViewerWindow(*app_));
   EXPECT_FALSE(AnyViewerWindow(*app_, 1)) << "no slot but 1 has a window";
+
+  // A file handed over arrives in the program as a dropped file.
+  const std::string file = folder_ + "\\\x95\x5c a.txt";  // "表 a.txt"
+  ASSERT_TRUE(HandFileToProgram(*app_, 1, file));
+  EXPECT_TRUE(PumpUntil(*app_, 5000, [&] { return Log("viewwin_a.exe").find("drop\t" + file + "\r\n") != std::string::npos; }))
+      << Log("viewwin_a.exe");
+  EXPECT_FALSE(HandFileToProgram(*app_, 2, file)) << "slot 2 has no program";
 
   // A slot that still has its program starts nothing.
   EXPECT_EQ(StartWatchedProgram(*app_, Program("viewwin_a.exe"), 1), nullptr);
