@@ -20,9 +20,15 @@
 namespace qm {
 namespace {
 
-bool UnionOn(const AppContext& app) { return (app.runtime & kRtUnion) != 0; }
-bool TrayActive(const AppContext& app) { return (app.runtime & kRtTrayActive) != 0; }
-bool Lead(const AppContext& app) { return (app.runtime & kRtLeadInstance) != 0; }
+bool UnionOn(const AppContext& app) {
+  return (app.runtime & kRtUnion) != 0;
+}
+bool TrayActive(const AppContext& app) {
+  return (app.runtime & kRtTrayActive) != 0;
+}
+bool Lead(const AppContext& app) {
+  return (app.runtime & kRtLeadInstance) != 0;
+}
 
 void SetTip(NOTIFYICONDATAA& record, const std::string& text) {
   const std::string tip = TrayTip(SystemCodePage(), text);
@@ -42,7 +48,9 @@ bool Notify(const AppContext& app, DWORD what) {
   return Shell_NotifyIconA(what, &record) != FALSE;
 }
 
-bool IconExists(const AppContext& app) { return Notify(app, NIM_MODIFY); }
+bool IconExists(const AppContext& app) {
+  return Notify(app, NIM_MODIFY);
+}
 
 HWND InstanceOfItem(AppContext& app, const std::string& text) {
   const InstanceOfText who = InstanceOfFolderText(SystemCodePage(), text);
@@ -162,8 +170,7 @@ int RestoreWindow(HWND window) {
   const RestorePlan plan = PlanRestore(was_hidden, IsIconic(window) != 0, IsZoomed(window) != 0,
                                        GetForegroundWindow() == window);
   if (plan.move == RestoreMove::kForeground) SetForegroundWindow(window);
-  if (plan.move == RestoreMove::kSystemRestore)
-    SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  if (plan.move == RestoreMove::kSystemRestore) SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
   return plan.restored ? 1 : 0;
 }
 
@@ -219,8 +226,7 @@ void OnTrayOptionChanged(AppContext& app) {
   app.runtime &= ~kRtTrayActive;
   if (Lead(app)) RemoveTrayIcon(app, true);
   // Without the icon a window hidden in the tray could not be reached again.
-  if (!IsWindowVisible(app.main_window) && IsIconic(app.main_window) &&
-      !(app.runtime & kRtClosing))
+  if (!IsWindowVisible(app.main_window) && IsIconic(app.main_window) && !(app.runtime & kRtClosing))
     ShowWindow(app.main_window, SW_SHOWMINNOACTIVE);
 }
 

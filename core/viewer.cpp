@@ -175,7 +175,9 @@ HWND CreateViewerWindow(AppContext& app) {
 
 }  // namespace
 
-bool ViewerIsOn(const AppContext& app) { return app.viewer.window != nullptr; }
+bool ViewerIsOn(const AppContext& app) {
+  return app.viewer.window != nullptr;
+}
 
 void ToggleViewer(AppContext& app) {
   if (app.settings.no_viewer) return;

@@ -75,8 +75,8 @@ HWND StartWatchedProgram(AppContext& app, const std::string& command_line, int s
   PROCESS_INFORMATION pi{};
   std::vector<char> line(command_line.begin(), command_line.end());
   line.push_back('\0');
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &pi)) {
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &pi)) {
     ErrorBox(app, IDS_VIEWER_START_FAILED, kLocViewerStart, GetLastError());
     return nullptr;
   }
@@ -125,8 +125,8 @@ bool HandFileToProgram(AppContext& app, int slot, const std::string& path) {
     delete drop;
     return false;
   }
-  drop->block = VirtualAllocEx(s.process, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE,
-                               PAGE_READWRITE);
+  drop->block =
+      VirtualAllocEx(s.process, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
   SIZE_T written = 0;
   // Handed over without waiting; the program's answer says the block may go.
   if (drop->block &&

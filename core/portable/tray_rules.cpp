@@ -9,8 +9,7 @@ TrayAction TrayActionFor(uint32_t mouse_message, bool union_on, bool left_held, 
   switch (mouse_message) {
     case kTrayLeftDown:
       return (!union_on && !right_held) ? TrayAction::kRestoreAll : TrayAction::kNone;
-    case kTrayLeftUp:
-      return (union_on && !right_held) ? TrayAction::kRestore : TrayAction::kNone;
+    case kTrayLeftUp: return (union_on && !right_held) ? TrayAction::kRestore : TrayAction::kNone;
     case kTrayMiddleUp: return TrayAction::kRestoreAll;
     case kTrayRightDown: return left_held ? TrayAction::kMinimiseAll : TrayAction::kNone;
     case kTrayRightUp: return left_held ? TrayAction::kNone : TrayAction::kMenu;
@@ -57,8 +56,10 @@ InstanceOfText InstanceOfFolderText(const CodePage& cp, std::string_view text) {
   }
   if (text.size() >= 2 && text[1] == ':') {
     const char c = text[0];
-    if (c >= 'a' && c <= 'z') out.drive = static_cast<char>(c - 'a' + 'A');
-    else if (c >= 'A' && c <= 'Z') out.drive = c;
+    if (c >= 'a' && c <= 'z')
+      out.drive = static_cast<char>(c - 'a' + 'A');
+    else if (c >= 'A' && c <= 'Z')
+      out.drive = c;
   }
   return out;
 }

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/messages.h"
 
@@ -35,8 +36,12 @@ bool DeleteTrayIcon(HWND w) {
   return Shell_NotifyIconA(NIM_DELETE, &data) != FALSE;
 }
 
-bool InTray(HWND w) { return !IsWindowVisible(w) && IsIconic(w); }
-bool Shown(HWND w) { return IsWindowVisible(w) && !IsIconic(w); }
+bool InTray(HWND w) {
+  return !IsWindowVisible(w) && IsIconic(w);
+}
+bool Shown(HWND w) {
+  return IsWindowVisible(w) && !IsIconic(w);
+}
 
 std::string Describe(const char* name, HWND w) {
   char text[200];
@@ -134,16 +139,21 @@ std::vector<std::string> LogLines(Sandbox& box, const std::string& exe, const st
     size_t end = text.find("\r\n", at);
     if (end == std::string::npos) end = text.size();
     const std::string line = text.substr(at, end - at);
-    if (line.compare(0, kind.size() + 1, kind + "\t") == 0) lines.push_back(line.substr(kind.size() + 1));
+    if (line.compare(0, kind.size() + 1, kind + "\t") == 0)
+      lines.push_back(line.substr(kind.size() + 1));
     at = end + 2;
   }
   return lines;
 }
 
 // The top-level window of a recorder copy, found by its title (its file name).
-HWND RecorderWindow(const std::string& name) { return FindWindowA("QmRecorderWindow", name.c_str()); }
+HWND RecorderWindow(const std::string& name) {
+  return FindWindowA("QmRecorderWindow", name.c_str());
+}
 
-bool TitleHasViewerMark(HWND main) { return WindowTitle(main).find("[V]") != std::string::npos; }
+bool TitleHasViewerMark(HWND main) {
+  return WindowTitle(main).find("[V]") != std::string::npos;
+}
 
 RECT RectOf(HWND w) {
   RECT r{};
@@ -202,11 +212,11 @@ TEST(TrayViewer, ViewerProgramsStartOnceAndTakeEachFileOnce) {
           "main window in front");
   PressKey(VK_HOME);
   HWND t = nullptr;
-  QM_STEP(box, WaitUntil([&] { return (t = RecorderWindow("viewwin_t.exe")) != nullptr; },
-                         kStartLimit),
+  QM_STEP(box,
+          WaitUntil([&] { return (t = RecorderWindow("viewwin_t.exe")) != nullptr; }, kStartLimit),
           "the text viewer starts");
-  QM_STEP(box, WaitUntil([&] { return LogLines(box, text_viewer, "drop").size() == 1; },
-                         kStepLimit),
+  QM_STEP(box,
+          WaitUntil([&] { return LogLines(box, text_viewer, "drop").size() == 1; }, kStepLimit),
           "the text viewer gets the file");
   const RECT t_place = RectOf(t);
   EXPECT_EQ(t_place.left, 620);
@@ -234,11 +244,11 @@ TEST(TrayViewer, ViewerProgramsStartOnceAndTakeEachFileOnce) {
   ClientToScreen(list, &image_row);
   MouseClick(image_row, false);
   HWND g = nullptr;
-  QM_STEP(box, WaitUntil([&] { return (g = RecorderWindow("viewwin_g.exe")) != nullptr; },
-                         kStartLimit),
+  QM_STEP(box,
+          WaitUntil([&] { return (g = RecorderWindow("viewwin_g.exe")) != nullptr; }, kStartLimit),
           "the image viewer starts");
-  QM_STEP(box, WaitUntil([&] { return LogLines(box, image_viewer, "drop").size() == 1; },
-                         kStepLimit),
+  QM_STEP(box,
+          WaitUntil([&] { return LogLines(box, image_viewer, "drop").size() == 1; }, kStepLimit),
           "the image viewer gets the file");
   EXPECT_EQ(RectOf(g).top, 300);
   Sleep(400);
@@ -266,15 +276,15 @@ TEST(TrayViewer, ViewerProgramsStartOnceAndTakeEachFileOnce) {
   Sleep(400);
   EXPECT_TRUE(TitleHasViewerMark(main)) << "the mode stays on while a viewer lives";
   ListSelectRows(list, {0});
-  QM_STEP(box, WaitUntil([&] { return LogLines(box, text_viewer, "start").size() == 2; },
-                         kStartLimit),
+  QM_STEP(box,
+          WaitUntil([&] { return LogLines(box, text_viewer, "start").size() == 2; }, kStartLimit),
           "the text viewer starts again");
-  QM_STEP(box, WaitUntil([&] { return LogLines(box, text_viewer, "drop").size() == 2; },
-                         kStepLimit),
+  QM_STEP(box,
+          WaitUntil([&] { return LogLines(box, text_viewer, "drop").size() == 2; }, kStepLimit),
           "and gets the file");
   t = nullptr;
-  QM_STEP(box, WaitUntil([&] { return (t = RecorderWindow("viewwin_t.exe")) != nullptr; },
-                         kStepLimit),
+  QM_STEP(box,
+          WaitUntil([&] { return (t = RecorderWindow("viewwin_t.exe")) != nullptr; }, kStepLimit),
           "its window");
 
   // The user moves the image viewer; ending the mode closes both viewers and keeps that place.
@@ -292,20 +302,76 @@ TEST(TrayViewer, ViewerProgramsStartOnceAndTakeEachFileOnce) {
   // The mode turned on with one file selected shows it at once; its viewer, the last one, ending
   // by itself ends the mode.
   PostCommand(main, kViewer);
-  QM_STEP(box, WaitUntil([&] { return LogLines(box, text_viewer, "start").size() == 3; },
-                         kStartLimit),
+  QM_STEP(box,
+          WaitUntil([&] { return LogLines(box, text_viewer, "start").size() == 3; }, kStartLimit),
           "the selected text file is shown at once");
-  QM_STEP(box, WaitUntil([&] { return LogLines(box, text_viewer, "drop").size() == 3; },
-                         kStartLimit),
+  QM_STEP(box,
+          WaitUntil([&] { return LogLines(box, text_viewer, "drop").size() == 3; }, kStartLimit),
           "and handed over");
-  QM_STEP(box, WaitUntil([&] { return (t = RecorderWindow("viewwin_t.exe")) != nullptr; },
-                         kStepLimit),
+  QM_STEP(box,
+          WaitUntil([&] { return (t = RecorderWindow("viewwin_t.exe")) != nullptr; }, kStepLimit),
           "its window");
   EXPECT_TRUE(TitleHasViewerMark(main));
   PostMessageA(t, WM_CLOSE, 0, 0);
   QM_STEP(box, WaitUntil([&] { return !TitleHasViewerMark(main); }, kStepLimit),
           "the last viewer ending ends the mode: " + Utf8(WindowTitle(main)));
   EXPECT_EQ(LogLines(box, image_viewer, "start").size(), 1u);
+  CloseDriveWindow(box, main);
+}
+
+}  // namespace
+
+namespace {
+
+// With "one viewer at a time" (Flag3 bit 2) the text viewer closes, keeping its place, when the
+// image viewer is needed.
+TEST(TrayViewer, OneViewerAtATimeClosesTheOtherFirst) {
+  CloseLeftoverViewers();
+  Sandbox box("viewer_one");
+  const std::string built = WinPath(std::getenv("QM_EXE"));
+  const std::string recorder = built.substr(0, built.find_last_of('\\')) + "\\qmrec.exe";
+  const std::string text_viewer = box.root() + "\\viewwin_t.exe";
+  const std::string image_viewer = box.root() + "\\viewwin_g.exe";
+  ASSERT_TRUE(CopyFileA(recorder.c_str(), text_viewer.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA(recorder.c_str(), image_viewer.c_str(), FALSE));
+  const std::string data = PrepareDriveWindow(
+      box,
+      "Flag3=" + std::to_string(0x2000000 | 0x4) + "\r\n[Viewer]\r\nTView=" + text_viewer +
+          "\r\nTVMask=TXT\r\nGView=" + image_viewer + "\r\nGVMask=BMP\r\n",
+      "Left=0\r\nTop=0\r\nWidth=600\r\nHeight=500\r\nWinMode=1\r\n");
+  const std::string files = box.MakeDir("files");
+  MakeFile(files + "\\a.txt", 10);
+  MakeFile(files + "\\b.bmp", 10);
+  HWND main = StartShowing(box, Quoted(files));
+  QM_STEP(box, main && NamesBecome(main, {"a.txt", "b.bmp"}), "rows listed");
+  HWND list = ShownList(main);
+  PostCommand(main, kViewer);
+  QM_STEP(box, WaitUntil([&] { return TitleHasViewerMark(main); }, kStepLimit), "mode on");
+  ListSelectRows(list, {0});
+  HWND t = nullptr;
+  QM_STEP(box, WaitUntil([&] { return LogLines(box, text_viewer, "drop").size() == 1; },
+                         kStartLimit),
+          "the text viewer shows the text file");
+  QM_STEP(box, (t = RecorderWindow("viewwin_t.exe")) != nullptr, "its window");
+  // Without a saved place it opened centred over the main window.
+  const RECT centred = RectOf(t);
+  RECT m = RectOf(main);
+  EXPECT_NEAR((centred.left + centred.right) / 2, (m.left + m.right) / 2, 2);
+  EXPECT_NEAR((centred.top + centred.bottom) / 2, (m.top + m.bottom) / 2, 2);
+  SetWindowPos(t, nullptr, 640, 30, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  ListSelectRows(list, {1});
+  QM_STEP(box, WaitGone(t, kStepLimit), "the text viewer closes first");
+  QM_STEP(box, WaitUntil([&] { return LogLines(box, image_viewer, "drop").size() == 1; },
+                         kStartLimit),
+          "the image viewer shows the image");
+  const std::string state = data + "\\qmZ.ini";
+  EXPECT_EQ(IniValue(state, "TView", "Left"), "640");
+  EXPECT_EQ(IniValue(state, "TView", "Top"), "30");
+  Sleep(300);
+  EXPECT_TRUE(TitleHasViewerMark(main)) << "the image viewer keeps the mode on";
+  PostCommand(main, kViewer);
+  HWND g = RecorderWindow("viewwin_g.exe");
+  QM_STEP(box, !g || WaitGone(g, kStepLimit), "the image viewer closes with the mode");
   CloseDriveWindow(box, main);
 }
 

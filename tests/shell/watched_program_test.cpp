@@ -113,8 +113,9 @@ TEST_F(WatchedProgram, SlotHoldsOneProgramUntilItEnds) {
   // A file handed over arrives in the program as a dropped file.
   const std::string file = folder_ + "\\\x95\x5c a.txt";  // "表 a.txt"
   ASSERT_TRUE(HandFileToProgram(*app_, 1, file));
-  EXPECT_TRUE(PumpUntil(*app_, 5000, [&] { return Log("viewwin_a.exe").find("drop\t" + file + "\r\n") != std::string::npos; }))
-      << Log("viewwin_a.exe");
+  EXPECT_TRUE(PumpUntil(*app_, 5000, [&] {
+    return Log("viewwin_a.exe").find("drop\t" + file + "\r\n") != std::string::npos;
+  })) << Log("viewwin_a.exe");
   EXPECT_FALSE(HandFileToProgram(*app_, 2, file)) << "slot 2 has no program";
 
   // A slot that still has its program starts nothing.

@@ -42,16 +42,18 @@ TEST(TrayMouse, EachButtonByUnionAndHeldButtons) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(TrayActionFor(c.message, c.union_on, c.left_held, c.right_held), c.expected)
-        << std::hex << c.message << " union " << c.union_on << " left " << c.left_held
-        << " right " << c.right_held;
+        << std::hex << c.message << " union " << c.union_on << " left " << c.left_held << " right "
+        << c.right_held;
 }
 
 // The tray menu of the resource: help, key help, about, separator, minimise all, restore,
 // restore all, separator, close, close all.
-const std::vector<uint32_t> kTrayResource = {32771, 32871, 104, 0, 32900, 32897, 32898, 0, 32792,
-                                             105};
+const std::vector<uint32_t> kTrayResource = {32771, 32871, 104, 0,     32900,
+                                             32897, 32898, 0,   32792, 105};
 
-TrayEntry Cmd(uint32_t id) { return {TrayEntry::kCommand, id}; }
+TrayEntry Cmd(uint32_t id) {
+  return {TrayEntry::kCommand, id};
+}
 const TrayEntry kSep{TrayEntry::kSeparator, 0};
 const TrayEntry kInst{TrayEntry::kInstances, 0};
 
@@ -62,7 +64,7 @@ TEST(TrayMenu, OneWindowPerDriveListsTheInstancesBeforeMinimiseAll) {
 }
 
 TEST(TrayMenu, OneWindowForAllDrivesKeepsOnlyItsOwnItems) {
-  const std::vector<TrayEntry> expected = {Cmd(32771), Cmd(32871), Cmd(104), kSep,
+  const std::vector<TrayEntry> expected = {Cmd(32771), Cmd(32871), Cmd(104),  kSep,
                                            Cmd(32897), kSep,       Cmd(32792)};
   EXPECT_EQ(TrayMenuPlan(kTrayResource, true), expected);
 }
@@ -87,8 +89,8 @@ TEST(RestoreWindow, ResultAndMoveByState) {
   };
   for (const Case& c : cases) {
     const RestorePlan plan = PlanRestore(c.was_hidden, c.minimised, c.maximised, c.active);
-    EXPECT_EQ(plan, c.expected) << "hidden " << c.was_hidden << " min " << c.minimised
-                                << " max " << c.maximised << " active " << c.active;
+    EXPECT_EQ(plan, c.expected) << "hidden " << c.was_hidden << " min " << c.minimised << " max "
+                                << c.maximised << " active " << c.active;
   }
 }
 
@@ -98,17 +100,17 @@ TEST(TrayMenu, InstanceItemMinimisesShownWindowsAndRestoresTheOthers) {
     bool minimises;
   };
   const Case cases[] = {
-      {true, false, false, false, true},   // shown normally
+      {true, false, false, false, true},  // shown normally
       {true, false, false, true, true},
-      {true, true, false, true, true},     // minimised on screen while the tray is in use
-      {true, true, false, false, false},   // minimised on the taskbar: restored
-      {true, false, true, false, false},   // maximised: restored
-      {false, true, false, true, false},   // hidden in the tray: restored
+      {true, true, false, true, true},    // minimised on screen while the tray is in use
+      {true, true, false, false, false},  // minimised on the taskbar: restored
+      {true, false, true, false, false},  // maximised: restored
+      {false, true, false, true, false},  // hidden in the tray: restored
   };
   for (const Case& c : cases)
     EXPECT_EQ(InstanceItemMinimises(c.visible, c.minimised, c.maximised, c.tray), c.minimises)
-        << "visible " << c.visible << " min " << c.minimised << " max " << c.maximised
-        << " tray " << c.tray;
+        << "visible " << c.visible << " min " << c.minimised << " max " << c.maximised << " tray "
+        << c.tray;
 }
 
 TEST(TrayMenu, InstanceItemNamesItsDriveOrServer) {

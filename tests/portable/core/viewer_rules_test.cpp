@@ -19,18 +19,14 @@ TEST(ViewerSlot, FirstSetSlotWhoseListHoldsTheExtension) {
     int slot;
   };
   const Case cases[] = {
-      {"C:\\doc\\readme.txt", 0},
-      {"C:\\doc\\README.TXT", 0},   // ignoring case
-      {"C:\\doc\\setup.Ini", 0},
-      {"C:\\pic\\photo.jpeg", 1},
-      {"C:\\pic\\icon.PNG", 1},
-      {"C:\\pic\\a.txt.bmp", 1},     // the last extension counts
-      {"C:\\log\\today.log", 3},     // slot 2 has no program
-      {"C:\\log\\data.dat", -1},
-      {"C:\\doc\\readme.tx", -1},    // no partial match
-      {"C:\\doc\\readme", -1},
-      {"C:\\doc.txt\\readme", -1},   // the dot of a folder is no extension
-      {"C:\\\x95\x5c.txt", 0},       // "表.txt"
+      {"C:\\doc\\readme.txt", 0}, {"C:\\doc\\README.TXT", 0},  // ignoring case
+      {"C:\\doc\\setup.Ini", 0},  {"C:\\pic\\photo.jpeg", 1},  {"C:\\pic\\icon.PNG", 1},
+      {"C:\\pic\\a.txt.bmp", 1},                                // the last extension counts
+      {"C:\\log\\today.log", 3},                                // slot 2 has no program
+      {"C:\\log\\data.dat", -1},  {"C:\\doc\\readme.tx", -1},   // no partial match
+      {"C:\\doc\\readme", -1},    {"C:\\doc.txt\\readme", -1},  // the dot of a folder is no
+                                                                // extension
+      {"C:\\\x95\x5c.txt", 0},                                  // "表.txt"
   };
   for (const Case& c : cases) EXPECT_EQ(ViewerSlotFor(kCp932, slots, c.path), c.slot) << c.path;
 }
