@@ -231,6 +231,8 @@ void OverTabRow(AppContext& app, HWND row, const DropEventBlock& block) {
   TCHITTESTINFO hit{};
   hit.pt = block.point;
   ScreenToClient(row, &hit.pt);
+  // The row follows the pointer as it does under the mouse (its hover marks).
+  SendMessageA(row, WM_MOUSEMOVE, 0, MAKELPARAM(hit.pt.x, hit.pt.y));
   const int tab =
       static_cast<int>(SendMessageA(row, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
   if (tab < 0) {

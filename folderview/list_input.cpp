@@ -55,7 +55,6 @@ void FocusFirstRowInIconViews(TabView& view) {
 // the move keys reach the control only when unbound, every other key after its command.
 LRESULT OnKey(AppContext& app, HWND list, UINT msg, WPARAM wp, LPARAM lp) {
   const UINT vk = static_cast<UINT>(wp);
-  app.list_input.drop_system_character = false;
   if (lp == 0) return DefSubclassProc(list, msg, wp, lp);  // posted by the program itself
   TabView* view = app.tab_views.FindByList(list);
   if (view) FocusFirstRowInIconViews(*view);
@@ -69,10 +68,9 @@ LRESULT OnKey(AppContext& app, HWND list, UINT msg, WPARAM wp, LPARAM lp) {
     return r;
   }
   const bool ran = OnKeyPress(app, list, vk, true);
+  app.list_input.key_ran_command = ran;
   if (ran && (app.keys.last_code & kCodeAlt)) app.keys.swallow_alt_up = true;
   if (move_key || !IsWindow(list)) return 0;
-  // The character a bound Alt key would make must not choose a menu item.
-  app.list_input.drop_system_character = ran && msg == WM_SYSKEYDOWN;
   return DefSubclassProc(list, msg, wp, lp);
 }
 
@@ -122,10 +120,6 @@ bool OnListInput(AppContext& app, HWND list, UINT msg, WPARAM wp, LPARAM lp, LRE
   switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: *result = OnKey(app, list, msg, wp, lp); return true;
-    case WM_SYSCHAR:
-      if (!app.list_input.drop_system_character) return false;
-      app.list_input.drop_system_character = false;
-      return true;
     case WM_LBUTTONDBLCLK:
       ExecuteCommand(app, CMD_OPEN_IN_QM);
       return true;

@@ -192,6 +192,8 @@ TEST(ListInput, FilesDroppedOnAProgramRowStartItAndOnAFolderShortcutGoIntoTheFol
           "the recorder stands in for a program");
   QM_STEP(box, MakeShortcut(here + "\\to target.lnk", target), "a shortcut to a folder");
   box.WriteFile(here + "\\plain.txt", "p");
+  box.WriteFile(here + "\\site.url", "[InternetShortcut]\r\nURL=http://example.invalid/\r\n");
+  box.WriteFile(out + "\\e.txt", "e");
   box.WriteFile(out + "\\a b.txt", "ab");
   box.WriteFile(out + "\\c.txt", "c");
   box.WriteFile(out + "\\d.txt", "d");
@@ -212,12 +214,17 @@ TEST(ListInput, FilesDroppedOnAProgramRowStartItAndOnAFolderShortcutGoIntoTheFol
   EXPECT_TRUE(GoneSoon(out + "\\c.txt")) << "moved, one drive";
   EXPECT_FALSE(Exists(here + "\\c.txt")) << "not into the list's own folder";
 
-  // On a plain file: nothing happens.
-  QM_STEP(box, RowCentre(list, RowOf(list, "plain.txt"), &p, LVIR_SELECTBOUNDS), "plain row");
-  ForeignDrag(p, {out + "\\d.txt"});
+  // An Internet shortcut is a drop target that does nothing with the files.
+  const int url_row = RowOf(list, "site.url") >= 0 ? RowOf(list, "site.url") : RowOf(list, "site");
+  QM_STEP(box, RowCentre(list, url_row, &p, LVIR_SELECTBOUNDS), "Internet shortcut row");
+  EXPECT_EQ(ForeignDrag(p, {out + "\\d.txt"}), 0u) << "nothing is moved";
   Sleep(800);
-  EXPECT_TRUE(Exists(out + "\\d.txt")) << "a plain file takes no drop";
+  EXPECT_TRUE(Exists(out + "\\d.txt")) << "an Internet shortcut takes nothing";
   EXPECT_FALSE(Exists(here + "\\d.txt"));
+  // A plain file is no target: the files go into the list's folder.
+  QM_STEP(box, RowCentre(list, RowOf(list, "plain.txt"), &p, LVIR_SELECTBOUNDS), "plain row");
+  ForeignDrag(p, {out + "\\e.txt"});
+  EXPECT_TRUE(ExistsSoon(here + "\\e.txt")) << "into the folder the list shows";
 
   // On the program: it starts with the dropped names, and nothing is transferred.
   QM_STEP(box, RowCentre(list, RowOf(list, "tool.exe"), &p, LVIR_SELECTBOUNDS), "program row");
