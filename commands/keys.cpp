@@ -248,6 +248,11 @@ void LoadLiveKeyTable(AppContext& app) {
   ReadLiveTable(app, true);
 }
 
+bool KeyIsBound(AppContext& app, UINT virtual_key) {
+  const uint16_t code = KeyCodeNow(virtual_key);
+  return !SearchOwnsKey(app.settings.flag4, code, LocksNow()) && LookUpKey(app.keys.live, code);
+}
+
 bool OnKeyPress(AppContext& app, HWND source, UINT virtual_key, bool key_down) {
   if (!key_down) return false;
   const uint16_t code = KeyCodeNow(virtual_key);
@@ -279,6 +284,14 @@ bool TakeKeyMessage(AppContext& app, MSG& msg) {
       const KeyWindow kind = KindOf(app, msg.hwnd);
       // Keys the program sends itself (lParam 0) go to their control untouched.
       if (kind == KeyWindow::kNone || msg.lParam == 0) return false;
+      if (kind == KeyWindow::kList) {
+        // The list's own procedure runs the binding; a key that ran a command makes no
+        // character.
+        app.list_input.key_ran_command = false;
+        DispatchMessageA(&msg);
+        if (!app.list_input.key_ran_command) TranslateMessage(&msg);
+        return true;
+      }
       const UINT vk = static_cast<UINT>(msg.wParam);
       if ((kind == KeyWindow::kAddressField || kind == KeyWindow::kFilterField) &&
           FieldKeepsKey(kind, vk, KeyCodeNow(vk)))

@@ -18,6 +18,9 @@ void LoadLiveKeyTable(AppContext& app);
 // The key-down of a window of ours (`key_down` false for WM_KEYUP, which runs nothing). Returns
 // true when a binding ran a command.
 bool OnKeyPress(AppContext& app, HWND source, UINT virtual_key, bool key_down);
+// True when the key with the modifiers held now has a binding (and the incremental search does
+// not own it).
+bool KeyIsBound(AppContext& app, UINT virtual_key);
 // The key settings dialog's "適用": the edit table becomes the live table and is saved (or the
 // file deleted when it equals the defaults), the hotkey registered again, the other instances
 // told, the menu texts rewritten.
@@ -34,8 +37,9 @@ bool WriteKeyFileAt(const std::string& path, const KeyTable& table, DWORD* error
 std::string KeyFilePath(const AppContext& app);
 
 // The message loop hands every message here before it translates and dispatches it: key-downs
-// of the main window and its children run their bindings, and the lists' typed characters are
-// decided. True when the message is used up and must not be dispatched.
+// of the main window and its children run their bindings (those of the lists run in the lists'
+// own procedure, folderview/list_input.h), and the lists' typed characters are decided. True
+// when the message is used up and must not be dispatched.
 bool TakeKeyMessage(AppContext& app, MSG& msg);
 
 // Another instance changed the key file: reload it, with the hotkey and the menu texts.

@@ -111,7 +111,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PASTE: return 0;
     case WM_HOTKEY: OnHotkey(*app, wp); return 0;
     case WM_DROPFILES:
-      OnDropFiles(*app, reinterpret_cast<HDROP>(wp), static_cast<int>(lp));
+      OnDropFiles(*app, hwnd, reinterpret_cast<HDROP>(wp), static_cast<int>(lp));
       return 0;
     case WM_CLOSE: OnClose(*app); return 0;
     case WM_DESTROY:

@@ -137,7 +137,6 @@ bool OnMainCommand(AppContext& app, WPARAM wp, LPARAM lp) {
 
 LRESULT OnMainNotify(AppContext& app, const NMHDR& header) {
   LRESULT result = 0;
-  if (header.code == NM_RCLICK && OnListRightClick(app, header.hwndFrom)) return TRUE;
   if (OnTabListNotify(app, const_cast<NMHDR*>(&header), &result)) return result;
   if (header.hwndFrom && header.hwndFrom == app.tabs.status_bar.hwnd())
     return OnStatusBarNotify(app, header);
@@ -160,7 +159,8 @@ bool OnWindowContextMenu(AppContext& app, HWND from, LPARAM lp) {
     ShowTitleBarMenu(app, pane, at);
     return true;
   }
-  return OnListContextMenu(app, from, from_keyboard);
+  // A list's request was decided by the list itself; what it passed on shows nothing.
+  return app.tab_views.FindByList(from) != nullptr;
 }
 
 bool OnAppCommand(AppContext& app, LPARAM lp) {

@@ -591,10 +591,6 @@ bool ShellVerbCommand(AppContext& app, uint32_t command) {
   }
 }
 
-bool OnListRightClick(AppContext& app, HWND list) {
-  return OnListContextMenu(app, list, false);
-}
-
 bool ForwardToShellMenu(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
   IContextMenu2* open = app.shell_menu.open;
   if (!open) return false;

@@ -36,9 +36,6 @@ bool RunShellVerb(AppContext& app, int command);
 // False for any other command.
 bool ShellVerbCommand(AppContext& app, uint32_t command);
 
-// A right click on a tab's list (NM_RCLICK from `list`): the item context menu when the
-// right-click setting asks for it. False when `list` is no tab list.
-bool OnListRightClick(AppContext& app, HWND list);
 
 // WM_INITMENUPOPUP, WM_DRAWITEM and WM_MEASUREITEM of the main window go to an open shell menu
 // (drawing only for menu items). True when the menu took the message.

@@ -12,12 +12,19 @@
 #include "core/messages.h"
 #include "fileops/clipboard.h"
 #include "fileops/portable/drop_rules.h"
+#include "commands/command_ids.h"
+#include "core/main_window_commands.h"
+#include "fileops/shortcut_link.h"
+#include "folderview/file_tests.h"
+#include "folderview/portable/list_input_rules.h"
 #include "folderview/portable/path_parts.h"
+#include "folderview/portable/status_selection.h"
 #include "folderview/portable/view_style.h"
 #include "folderview/system_code_page.h"
 #include "folderview/tab_list.h"
 #include "folderview/tab_list_rows.h"
 #include "resources/resource_ids.h"
+#include "shell/open_items.h"
 #include "settings/message_box.h"
 #include "tabs/panes_window.h"
 #include "tabs/portable/tab_set.h"
@@ -187,6 +194,29 @@ uint32_t WorkOutEffect(AppContext& app, const DropEventBlock& block) {
   return DefaultDropEffect(cp, in);
 }
 
+// The main window comes to the front under a drag. The foreground thread's input is shared for
+// the moment, so that the system lets a window that does not have the input take the front.
+void BringToFront(AppContext& app) {
+  HWND main = app.main_window;
+  HWND front = GetForegroundWindow();
+  if (!main || front == main) return;
+  const DWORD own = GetCurrentThreadId();
+  const DWORD other = front ? GetWindowThreadProcessId(front, nullptr) : 0;
+  const bool attach = other && other != own && AttachThreadInput(own, other, TRUE);
+  SetForegroundWindow(main);
+  if (attach) AttachThreadInput(own, other, FALSE);
+}
+
+// Both buttons or Alt held over the window: with automatic activation off the window comes to
+// the front; otherwise it goes behind every other, so that a window under it can take the drop.
+void OnBothButtonsOrAlt(AppContext& app, const DropEventBlock& block) {
+  const bool both = (block.keys & (MK_LBUTTON | MK_RBUTTON)) == (MK_LBUTTON | MK_RBUTTON);
+  if (!both && !(block.keys & MK_ALT)) return;
+  if (app.settings.flag4 & kFlag4NoActivateOnDrag) BringToFront(app);
+  else SetWindowPos(app.main_window, HWND_BOTTOM, 0, 0, 0, 0,
+                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void ResetHover(AppContext& app) {
   app.drops.hovered_tab = -1;
   app.drops.hover_count = static_cast<int>(app.settings.tab_wait);
@@ -201,6 +231,8 @@ void OverTabRow(AppContext& app, HWND row, const DropEventBlock& block) {
   TCHITTESTINFO hit{};
   hit.pt = block.point;
   ScreenToClient(row, &hit.pt);
+  // The row follows the pointer as it does under the mouse (its hover marks).
+  SendMessageA(row, WM_MOUSEMOVE, 0, MAKELPARAM(hit.pt.x, hit.pt.y));
   const int tab =
       static_cast<int>(SendMessageA(row, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
   if (tab < 0) {
@@ -237,8 +269,13 @@ void Over(AppContext& app, DropEventBlock& block) {
     return;
   }
   ResetHover(app);
+  OnBothButtonsOrAlt(app, block);
   HWND current = CurrentList(app);
-  if (w && w == OtherList(app)) {
+  HWND other = OtherList(app);
+  // The inactive pane's caption stands for its list.
+  if (w && other && w != current && w == app.tabs.caption[1 - app.tabs.set.active_pane()])
+    w = other;
+  if (w && w == other) {
     // The other pane becomes the active one, so the drop goes where the pointer is.
     RemoveShownHighlight(app);
     SwitchPaneNow(app);
@@ -298,6 +335,68 @@ int AskRightDrop(AppContext& app, DropEventBlock& block) {
   return kind;
 }
 
+// A row as a drop looks at it. No archiver is wired in, so no file opens as a compressed
+// folder yet.
+DropRowFacts RowFacts(AppContext& app, const TabView& view, const FileItem& item,
+                      bool in_archive) {
+  DropRowFacts facts;
+  facts.in_archive = in_archive;
+  facts.name = view.items.Name(item);
+  if (in_archive) return facts;
+  const std::string path = ItemFullPath(view.items, item);
+  facts.is_folder = IsFolder(app, path);
+  facts.executable_class = ExecutableClass(SystemCodePage(), path);
+  return facts;
+}
+
+// The folder dropped files go to when they are dropped on a row, or empty when the row takes
+// them otherwise: a program (or a shortcut to anything but a folder) is run with them.
+std::string DropTargetOfRow(AppContext& app, const TabView& view, const FileItem& item,
+                            const std::vector<std::string>& files) {
+  const std::string path = ItemFullPath(view.items, item);
+  RowDrop drop = RowDropOf(RowFacts(app, view, item, false));
+  std::string folder = path;
+  if (drop == RowDrop::kShortcut) {
+    folder = ReadShortcutTarget(path);
+    drop = ShortcutDrop(!folder.empty(), !folder.empty() && IsFolder(app, folder), false);
+  }
+  switch (drop) {
+    case RowDrop::kIntoFolder: return folder;
+    case RowDrop::kRunProgram:
+      RunWithDroppedFiles(app, path, files, DraggedWithRightButton(app));
+      return {};
+    default: return {};
+  }
+}
+
+// The drop on a list. With `right_drop` (a right-button drag's drop event) the operation is
+// asked for once a folder takes the files. False when nothing was handed on to be transferred:
+// the source must then not take the files for moved.
+bool DropFilesOnList(AppContext& app, HWND list, const std::vector<std::string>& files, int kind,
+                     DropEventBlock* right_drop) {
+  if (list != CurrentList(app) && list == OtherList(app)) ExecuteCommand(app, CMD_SWITCH_PANE);
+  TabView* view = app.tab_views.FindByList(list);
+  const Tab* tab = view ? TabOf(app, *view) : nullptr;
+  std::string target;
+  // Drops into compressed folders are added to the archive, which no archiver does here yet.
+  if (view && tab && !tab->archive_kind) {
+    const DropState& d = app.drops;
+    if (d.highlight_row >= 0 && d.highlight_list == list &&
+        static_cast<size_t>(d.highlight_row) < view->items.count()) {
+      const FileItem& item = view->items.ItemAt(static_cast<size_t>(d.highlight_row));
+      target = DropTargetOfRow(app, *view, item, files);
+    } else {
+      target = view->items.folder();
+    }
+  }
+  ClearDropHighlight(app);
+  if (target.empty() || files.empty()) return false;
+  if (right_drop) kind = AskRightDrop(app, *right_drop);
+  if (!kind) return false;
+  DropOrPaste(app, list, &files, target, kind);
+  return true;
+}
+
 }  // namespace
 
 void RegisterDropTarget(AppContext& app) {
@@ -325,7 +424,7 @@ void OnDropEvent(AppContext& app, int event, DropEventBlock& block) {
     case kDropEnter:
       d.format = block.format;
       ForgetForeignList(app);
-      if (!(app.settings.flag4 & kFlag4NoActivateOnDrag)) SetForegroundWindow(app.main_window);
+      if (!(app.settings.flag4 & kFlag4NoActivateOnDrag)) BringToFront(app);
       block.effect = 0;
       RemoveShownHighlight(app);
       d.highlight_list = nullptr;
@@ -349,10 +448,11 @@ void OnDropEvent(AppContext& app, int event, DropEventBlock& block) {
         } else {
           files = d.foreign_read ? d.items : ReadDropHandle(block.data, app.is_nt);
         }
-        int kind = PasteKindOfEffect(block.effect);
-        if (w && app.tab_views.FindByList(w) && block.effect && DraggedWithRightButton(app))
-          kind = AskRightDrop(app, block);
-        if (kind && w && app.tab_views.FindByList(w)) DropOnList(app, w, files, kind);
+        const int kind = PasteKindOfEffect(block.effect);
+        const bool right = block.effect && DraggedWithRightButton(app);
+        if (!kind || !w || !app.tab_views.FindByList(w) ||
+            !DropFilesOnList(app, w, files, kind, right ? &block : nullptr))
+          block.effect = 0;
       }
       ClearDropHighlight(app);
       ForgetForeignList(app);
@@ -362,18 +462,18 @@ void OnDropEvent(AppContext& app, int event, DropEventBlock& block) {
   }
 }
 
-void OnDropFiles(AppContext& app, HDROP drop, int kind) {
+void OnDropFiles(AppContext& app, HWND window, HDROP drop, int kind) {
   // A handle that is no drop block of this process (another program can post any number) is
   // left alone: it cannot be read, nor freed.
   const auto* block = static_cast<const DROPFILES*>(GlobalLock(drop));
   if (!block) return;
   POINT p = block->pt;
   GlobalUnlock(drop);
-  ClientToScreen(app.main_window, &p);
+  ClientToScreen(window, &p);
   const std::vector<std::string> files = ReadDropHandle(static_cast<HGLOBAL>(drop), app.is_nt);
   DragFinish(drop);
   if (app.tabs.set.empty() || files.empty()) return;
-  HWND w = WindowFromPoint(p);
+  HWND w = app.tab_views.FindByList(window) ? window : WindowFromPoint(p);
   if (!w || !app.tab_views.FindByList(w)) w = CurrentList(app);
   if (!w) return;
   // A folder row under the drop point takes the files, as during a drag.
@@ -404,30 +504,13 @@ int DropRowAt(AppContext& app, HWND list, POINT screen) {
       !PtInRect(&bounds, p))
     return -1;
   const Tab* tab = TabOf(app, *view);
-  if (tab && tab->archive_kind) return -1;  // compressed folders take drops with their issue
   const FileItem& item = view->items.ItemAt(static_cast<size_t>(row));
-  return (item.attributes & FILE_ATTRIBUTE_DIRECTORY) ? row : -1;
+  const DropRowFacts facts = RowFacts(app, *view, item, tab && tab->archive_kind);
+  return RowTakesDrops(SystemCodePage(), facts) ? row : -1;
 }
 
 void DropOnList(AppContext& app, HWND list, const std::vector<std::string>& files, int kind) {
-  if (list != CurrentList(app) && list == OtherList(app)) SwitchPaneNow(app);
-  TabView* view = app.tab_views.FindByList(list);
-  const Tab* tab = view ? TabOf(app, *view) : nullptr;
-  std::string target;
-  if (view && tab && !tab->archive_kind) {
-    const DropState& d = app.drops;
-    if (d.highlight_row >= 0 && d.highlight_list == list &&
-        static_cast<size_t>(d.highlight_row) < view->items.count()) {
-      const FileItem& item = view->items.ItemAt(static_cast<size_t>(d.highlight_row));
-      if (item.attributes & FILE_ATTRIBUTE_DIRECTORY)
-        target = JoinPath(view->items.folder(), view->items.Name(item));
-    } else {
-      target = view->items.folder();
-    }
-  }
-  ClearDropHighlight(app);
-  if (target.empty() || files.empty()) return;
-  DropOrPaste(app, list, &files, target, kind);
+  DropFilesOnList(app, list, files, kind, nullptr);
 }
 
 }  // namespace qm

@@ -36,9 +36,10 @@ void RevokeDropTarget(AppContext& app);
 // UM_DROP_EVENT on the main window.
 void OnDropEvent(AppContext& app, int event, DropEventBlock& block);
 
-// WM_DROPFILES on the main window: the list under the drop point takes the files, the paste kind
-// decided by the drives (or by `kind` when the sender gave one).
-void OnDropFiles(AppContext& app, HDROP drop, int kind);
+// WM_DROPFILES on the main window or a tab's list (`window`): the list under the drop point (or
+// that list) takes the files, the paste kind decided by the drives (or by `kind` when the sender
+// gave one).
+void OnDropFiles(AppContext& app, HWND window, HDROP drop, int kind);
 
 // The files dropped on a tab's list: into the highlighted folder row, else the tab's folder.
 void DropOnList(AppContext& app, HWND list, const std::vector<std::string>& files, int kind);

@@ -5,6 +5,7 @@
 #include "core/app_context.h"
 #include "fileops/drag_source.h"
 #include "fileops/rename.h"
+#include "folderview/list_input.h"
 #include "folderview/list_text.h"
 #include "folderview/portable/listing_rules.h"
 #include "folderview/system_code_page.h"
@@ -172,6 +173,7 @@ TabView* CreateTabView(AppContext& app, HWND parent, const Tab& tab) {
   SendMessageA(view->list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, ex);
   view->checkboxes = (ex & kExCheckBoxes) != 0;
   AddColumns(view->list, view->view, view->unicode);
+  InstallListInput(app, view->list);
   TabView* result = view.get();
   views.views.push_back(std::move(view));
   ApplyColumns(app, *result);
@@ -233,6 +235,7 @@ bool OnTabListNotify(AppContext& app, NMHDR* header, LRESULT* result) {
     case NM_CLICK:
     case NM_DBLCLK:
       OnListClick(app, *view, reinterpret_cast<NMITEMACTIVATE*>(header));
+      if (header->code == NM_CLICK) OnListClicked(app, *view);
       return false;  // the click goes on to whatever else handles it
     case LVN_KEYDOWN:
       OnListKeyDown(app, *view, reinterpret_cast<NMLVKEYDOWN*>(header));
@@ -245,7 +248,7 @@ bool OnTabListNotify(AppContext& app, NMHDR* header, LRESULT* result) {
       return true;
     case LVN_ITEMCHANGED:
     case LVN_ODSTATECHANGED:
-      OnListSelectionChanged(app, *view);
+      OnListItemChanged(app, *view);
       return true;
     case LVN_BEGINDRAG:
     case LVN_BEGINRDRAG:

@@ -371,6 +371,13 @@ TEST(DropRules, AutoScrollStepsNearTheEdges) {
       {"at the bottom already", 390, 20, 100, 100, 0},
       {"odd size: the half is dropped", 390, 21, 0, 100, 31},
       {"odd size upwards", 5, 21, 1, 100, -31},
+      {"smallest size: the half of 1 is dropped", 390, 1, 0, 100, 1},
+      {"smallest size in the band above", 330, 1, 0, 100, 1},
+      {"smallest size upwards", 5, 1, 3, 100, -1},
+      {"largest size", 390, 100, 0, 1000, 150},
+      {"largest size in the band above", 330, 100, 0, 1000, 100},
+      {"largest size upwards", 50, 100, 500, 1000, -100},
+      {"largest size, middle", 250, 100, 500, 1000, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(AutoScrollDelta(400, c.pointer, c.scroll_size, c.position, c.maximum), c.expected)
