@@ -220,7 +220,7 @@ TEST(ListInput, FilesDroppedOnAProgramRowStartItAndOnAFolderShortcutGoIntoTheFol
   CloseDriveWindow(box, r.main);
 }
 
-TEST(ListInput, ADragEnteringTheInactivePanesListMakesThatPaneActive) {
+TEST(ListInput, TheInactivePaneBecomesActiveUnderADragAndUnderAClick) {
   Sandbox box("list_drag_pane");
   PrepareDriveWindow(box, "");
   const std::string left = box.MakeDir("left"), right = box.MakeDir("right");
@@ -247,6 +247,14 @@ TEST(ListInput, ADragEnteringTheInactivePanesListMakesThatPaneActive) {
         << "round " << round << ": the pane under the drag is active:" << Describe(row);
   }
   EXPECT_TRUE(Exists(out + "\\x.txt")) << "a drag given up drops nothing";
+  // A press of the mouse on the inactive pane's list makes it the active one as well.
+  for (int round = 0; round < 2; ++round) {
+    const bool left_active = active_folder() == "left";
+    const std::string wanted = left_active ? "right" : "left";
+    QM_STEP(box, MouseClick(EmptySpot(left_active ? t.to : t.from), false), "a click");
+    EXPECT_TRUE(WaitUntil([&] { return active_folder() == wanted; }, kStepLimit))
+        << "click " << round << ": the pane clicked is active:" << Describe(row);
+  }
   CloseDriveWindow(box, t.main);
 }
 
