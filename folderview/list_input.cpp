@@ -2,19 +2,14 @@
 
 #include <commctrl.h>
 
-#include <string>
-#include <vector>
 
 #include "commands/command_ids.h"
 #include "commands/keys.h"
 #include "commands/menus.h"
 #include "core/app_context.h"
 #include "core/main_window_commands.h"
-#include "core/viewer.h"
 #include "fileops/drop_target.h"
 #include "folderview/portable/list_input_rules.h"
-#include "folderview/portable/path_parts.h"
-#include "folderview/portable/status_selection.h"
 #include "folderview/portable/view_style.h"
 #include "folderview/tab_list.h"
 #include "folderview/tab_list_rows.h"
@@ -145,13 +140,9 @@ bool OnListInput(AppContext& app, HWND list, UINT msg, WPARAM wp, LPARAM lp, LRE
 }
 
 void OnListItemChanged(AppContext& app, TabView& view) {
+  // The rows' selection handler also hands one selected file to the viewer while its mode is on.
   if (view.selection.count >= kManySelected && !Held(VK_LBUTTON)) return;
   OnListSelectionChanged(app, view);
-  if (view.selection.count != 1 || view.selection.entries.size() != 1 || !ViewerIsOn(app) ||
-      app.tab_views.running_listings > 0)
-    return;
-  const Tab* tab = TabOf(app, view);
-  ShowInViewer(app, tab ? tab->archive_kind : 0, view.selection.entries.front().path);
 }
 
 void OnListClicked(AppContext& app, TabView& view) {
