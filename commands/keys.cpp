@@ -282,9 +282,16 @@ bool TakeKeyMessage(AppContext& app, MSG& msg) {
       // must not cost the next one.
       if (msg.wParam == VK_MENU && !(msg.lParam & (1 << 30))) app.keys.swallow_alt_up = false;
       const KeyWindow kind = KindOf(app, msg.hwnd);
-      // Keys the program sends itself (lParam 0) go to their control untouched; the lists
-      // decide their keys in their own procedure.
-      if (kind == KeyWindow::kNone || kind == KeyWindow::kList || msg.lParam == 0) return false;
+      // Keys the program sends itself (lParam 0) go to their control untouched.
+      if (kind == KeyWindow::kNone || msg.lParam == 0) return false;
+      if (kind == KeyWindow::kList) {
+        // The list's own procedure runs the binding; a key that ran a command makes no
+        // character.
+        app.list_input.key_ran_command = false;
+        DispatchMessageA(&msg);
+        if (!app.list_input.key_ran_command) TranslateMessage(&msg);
+        return true;
+      }
       const UINT vk = static_cast<UINT>(msg.wParam);
       if ((kind == KeyWindow::kAddressField || kind == KeyWindow::kFilterField) &&
           FieldKeepsKey(kind, vk, KeyCodeNow(vk)))

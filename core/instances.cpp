@@ -6,6 +6,7 @@
 #include "commands/keys.h"
 #include "core/messages.h"
 #include "core/portable/instance_order.h"
+#include "core/tray.h"
 #include "resources/resource_ids.h"
 
 namespace qm {
@@ -90,15 +91,12 @@ bool ForEachInstance(const AppContext& app, HWND self, UINT msg, WPARAM wp, LPAR
     case kModeAnyAnswers:
       return VisitInstancesAsking(VisitMode::kAnyAnswers, self, find, ask);
     case kModeMinimiseOrRestore: {
-      bool result = false, first = true;
+      bool result = false;
       VisitInstances(find, [&](HWND w) {
-        if (msg == 0) {
-          if (!IsIconic(w)) SendMessageA(w, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-        } else {
-          const bool restored = !IsIconic(w) || SendMessageA(w, WM_SYSCOMMAND, SC_RESTORE, 0) == 0;
-          if (first) result = restored;
-          first = false;
-        }
+        if (msg == 0)
+          MinimiseWindow(app, w);
+        else if (RestoreWindow(w))
+          result = true;  // once one window was restored, the caller comes to the front
         return true;
       });
       return result;
@@ -207,6 +205,7 @@ LRESULT TakeLead(AppContext& app) {
   if (app.runtime & kRtClosing) return 0;
   app.runtime |= kRtLeadInstance;
   RegisterHotkeys(app, true);
+  AddTrayIcon(app);
   return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "core/instances.h"
 #include "core/main_window.h"
 #include "core/startup.h"
+#include "core/tray.h"
 #include "core/work_folder.h"
 #include "fileops/new_items.h"
 #include "fileops/recycle_bin.h"
@@ -42,6 +43,7 @@ std::string ProgramFolder() {
 void AfterWindowExists(AppContext& app) {
   if (!DecideLead(app)) return;
   RegisterHotkeys(app, true);
+  AddTrayIcon(app);
   if ((app.settings.flag & kFlagRelaunchWithFolder) || !(app.runtime & kRtCommandLineFolder))
     RelaunchDriveWindows(app);
   if (!(app.runtime & kRtNoStartupExtras)) OpenStartupGroup(app);
@@ -63,6 +65,7 @@ int RunMessageLoop(AppContext& app) {
 
 // Ends every start, early or not: the mutex, the work folder, the windows and the context go.
 int Cleanup(std::unique_ptr<AppContext> app, bool ole, int exit_code) {
+  EndTray(*app);
   if (app->mutex.valid()) {
     ReleaseMutex(app->mutex.get());
     app->mutex.Reset();

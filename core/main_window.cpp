@@ -5,6 +5,9 @@
 #include "commands/menus.h"
 #include "core/instances.h"
 #include "core/main_window_close.h"
+#include "core/main_window_commands.h"
+#include "core/tray.h"
+#include "shell/watched_program.h"
 #include "core/main_window_messages.h"
 #include "core/messages.h"
 #include "core/shell_menu.h"
@@ -62,6 +65,10 @@ void OnGetRoot(const AppContext& app, WPARAM which, LPARAM carrier) {
 bool OnSysCommand(AppContext& app, WPARAM command) {
   if ((command & 0xFFFF) == CMD_CLOSE_ALL_INSTANCES) {
     CloseAllInstances(app);
+    return true;
+  }
+  if (command == CMD_RESTORE_ALL || command == CMD_MINIMISE_ALL) {
+    ExecuteCommand(app, static_cast<uint32_t>(command));
     return true;
   }
   // The normal rectangle is kept before it turns into an icon or fills the screen.
@@ -144,6 +151,8 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case UM_GET_ROOT: OnGetRoot(*app, wp, lp); return 0;
     case UM_IS_LEAD: return (app->runtime & kRtLeadInstance) ? 1 : 0;
     case UM_TAKE_LEAD: return TakeLead(*app);
+    case UM_TRAY: OnTrayMessage(*app, wp, lp); return 0;
+    case UM_THREAD_ENDED: OnThreadEnded(*app, reinterpret_cast<HANDLE>(lp)); return 0;
   }
   return DefWindowProcA(hwnd, msg, wp, lp);
 }

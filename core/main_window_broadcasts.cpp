@@ -9,6 +9,7 @@
 #include "core/instances.h"
 #include "core/main_window_status.h"
 #include "core/portable/settings_broadcast.h"
+#include "core/tray.h"
 #include "folderview/portable/view_style.h"
 #include "folderview/system_code_page.h"
 #include "folderview/tab_list.h"
@@ -111,8 +112,10 @@ void OnSetFlag3(AppContext& app, LPARAM value) {
 void OnSetFlag4(AppContext& app, LPARAM value) {
   Applying(app, [&] {
     Settings& s = app.settings;
-    if ((s.flag4 ^ static_cast<uint32_t>(value)) & kFlag4CreationOrder) MarkFavoriteMenusStale(app);
+    const uint32_t changed = s.flag4 ^ static_cast<uint32_t>(value);
+    if (changed & kFlag4CreationOrder) MarkFavoriteMenusStale(app);
     TakeWord(app, BroadcastWord::kFlag4, s.flag4, static_cast<uint32_t>(value));
+    if (changed & kFlag4TrayIcon) OnTrayOptionChanged(app);
     SetTopmost(app.main_window, (s.flag4 & kFlag4AlwaysOnTop) != 0);
   });
 }

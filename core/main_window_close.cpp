@@ -8,6 +8,8 @@
 #include "core/messages.h"
 #include "core/portable/instance_order.h"
 #include "core/startup.h"
+#include "core/tray.h"
+#include "core/viewer.h"
 #include "fileops/transfer.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
@@ -41,7 +43,9 @@ void RunCloseSequence(AppContext& app) {
       QuestionBox(app, IDS_TRANSFER_RUNNING_CLOSE) != kBoxYes)
     return;
   RegisterHotkeys(app, false);
-  if (app.runtime & kRtLeadInstance) OfferLead(app);
+  // The instance that took the lead shows its own icon now.
+  if ((app.runtime & kRtLeadInstance) && OfferLead(app)) RemoveTrayIcon(app, true);
+  CloseViewer(app);
   CloseHelp(app);
   app.runtime |= kRtClosing;
   app.tab_views.closing = true;

@@ -12,6 +12,8 @@
 #include "core/instances.h"
 #include "core/main_window_close.h"
 #include "core/shell_menu.h"
+#include "core/tray.h"
+#include "core/viewer.h"
 #include "core/messages.h"
 #include "fileops/attributes.h"
 #include "fileops/delete.h"
@@ -192,6 +194,7 @@ bool OnToolsCommand(AppContext& app, uint32_t id) {
     case CMD_COMMAND_PROMPT: return OpenCommandPrompt(app);
     case CMD_KEY_SETTINGS: ShowKeySettings(app); return true;
     case CMD_NETWORK_DISCONNECT: DisconnectNetworkDrive(app); return true;
+    case CMD_VIEWER: ToggleViewer(app); return true;
     case CMD_RECYCLE_OPEN: case CMD_RECYCLE_EMPTY: case CMD_RECYCLE_EMPTY_ALL:
     case CMD_TRASH_RESTORE: case CMD_TRASH_RESTORE_ALL: return RunDeleteCommand(app, id);
     default: return false;  // the other tools are not built yet
@@ -250,7 +253,7 @@ bool ExecuteCommand(AppContext& app, uint32_t id) {
     case CommandGroup::kFavorites: return OnFavoritesCommand(app, id);
     case CommandGroup::kTemplate: return OnTemplateCommand(app, id);
     case CommandGroup::kRestore:
-    case CommandGroup::kMinimiseAll: return false;  // the tray comes later
+    case CommandGroup::kMinimiseAll: return OnTrayCommand(app, id);
     case CommandGroup::kNone: return false;
   }
   return false;

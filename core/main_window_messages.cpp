@@ -15,6 +15,7 @@
 #include "core/main_window_commands.h"
 #include "core/main_window_status.h"
 #include "core/messages.h"
+#include "core/tray.h"
 #include "fileops/engine_requests.h"
 #include "core/shell_menu.h"
 #include "fileops/transfer.h"
@@ -73,6 +74,7 @@ LRESULT OnMainCreate(AppContext& app, HWND hwnd) {
   }
   if (!ConnectTabViews(app, hwnd)) return FailCreation(app, kExitWindowPartFailed);
   ConnectStatusBar(app);
+  PrepareTray(app);
   ReadTitleFormat(app);
   PrepareMainMenu(app);
   RegisterDropTarget(app);
@@ -182,6 +184,7 @@ void AfterSysCommand(AppContext& app, WPARAM command) {
   const WPARAM system = command & 0xFFF0;
   if (system == SC_MAXIMIZE) RefreshTabTexts(app);
   if (system == SC_RESTORE) Relayout(app);
+  TrayAfterSysCommand(app, command);
 }
 
 bool OnProgramMessage(AppContext& app, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {

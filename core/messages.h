@@ -28,6 +28,8 @@ constexpr UINT UM_SET_FLAG2 = WM_APP + 116;
 constexpr UINT UM_SET_MENUFLAG = WM_APP + 117;
 constexpr UINT UM_SET_SORT = WM_APP + 118;
 constexpr UINT UM_RELOAD_KEYS = WM_APP + 119;
+// Inside one instance, sent to the viewer window: wParam the viewer slot, lParam the file's path.
+constexpr UINT UM_VIEW_FILE = WM_APP + 120;
 constexpr UINT UM_SET_FLAG3 = WM_APP + 121;
 constexpr UINT UM_THREAD_ENDED = WM_APP + 122;
 constexpr UINT UM_RELOAD_ICONS = WM_APP + 123;

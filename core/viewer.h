@@ -13,5 +13,7 @@ void ToggleViewer(AppContext& app);
 // The one selected file of the current list, handed to the viewer of its extension.
 // `archive_kind` is the tab's (0 for a plain folder).
 void ShowInViewer(AppContext& app, int archive_kind, const std::string& path);
+// Ends the mode when it is on (the close sequence of the main window).
+void CloseViewer(AppContext& app);
 
 }  // namespace qm

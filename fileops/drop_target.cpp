@@ -168,14 +168,15 @@ void ForgetForeignList(AppContext& app) {
   app.drops.foreign_read = false;
 }
 
-uint32_t WorkOutEffect(AppContext& app, const DropEventBlock& block) {
+// The effect for a drop into `target` (the current tab's folder when none).
+uint32_t WorkOutEffect(AppContext& app, const DropEventBlock& block, const Tab* target = nullptr) {
   DropState& d = app.drops;
   const bool own = (app.runtime & kRtDragDrop) != 0;
   if (!own && !d.foreign_read && block.data) {
     d.items = ReadDropHandle(block.data, app.is_nt);
     d.foreign_read = true;
   }
-  const Tab* tab = app.tabs.set.current();
+  const Tab* tab = target ? target : app.tabs.set.current();
   DropEffectInput in;
   in.flag4 = app.settings.flag4;
   in.keys = block.keys;
@@ -224,18 +225,21 @@ void ResetHover(AppContext& app) {
 
 // Over the tab row: the tab under the pointer is activated once the pointer has stayed on it
 // for TabWait events (with Flag bit 24), or at once while both buttons or Alt are held.
-void OverTabRow(AppContext& app, HWND row, const DropEventBlock& block) {
+// Returns the tab under the pointer, or none.
+const Tab* OverTabRow(AppContext& app, HWND row, const DropEventBlock& block) {
   DropState& d = app.drops;
   RemoveShownHighlight(app);
   d.highlight_list = nullptr;
   TCHITTESTINFO hit{};
   hit.pt = block.point;
   ScreenToClient(row, &hit.pt);
+  // The row follows the pointer as it does under the mouse (its hover marks).
+  SendMessageA(row, WM_MOUSEMOVE, 0, MAKELPARAM(hit.pt.x, hit.pt.y));
   const int tab =
       static_cast<int>(SendMessageA(row, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-  if (tab < 0) {
+  if (tab < 0 || static_cast<size_t>(tab) >= app.tabs.set.count()) {
     ResetHover(app);
-    return;
+    return nullptr;
   }
   if (tab == d.hovered_tab) {
     if (d.hover_count > 0) --d.hover_count;
@@ -246,9 +250,12 @@ void OverTabRow(AppContext& app, HWND row, const DropEventBlock& block) {
   const bool both = (block.keys & (MK_LBUTTON | MK_RBUTTON)) == (MK_LBUTTON | MK_RBUTTON);
   const bool now = ((app.settings.flag & kFlagActivateHoveredTab) && d.hover_count == 0) || both ||
                    (block.keys & MK_ALT);
-  if (!now || tab == static_cast<int>(SendMessageA(row, TCM_GETCURSEL, 0, 0))) return;
-  SendMessageA(row, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
-  ActivateSelected(app);
+  if (now && tab != static_cast<int>(SendMessageA(row, TCM_GETCURSEL, 0, 0))) {
+    SendMessageA(row, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+    ActivateSelected(app);
+  }
+  return static_cast<size_t>(tab) < app.tabs.set.count() ? &app.tabs.set.at(static_cast<size_t>(tab))
+                                                          : nullptr;
 }
 
 void Over(AppContext& app, DropEventBlock& block) {
@@ -261,8 +268,10 @@ void Over(AppContext& app, DropEventBlock& block) {
   }
   HWND w = WindowFromPoint(block.point);
   if (w && w == app.tabs.tab_row) {
-    OverTabRow(app, w, block);
-    block.effect = WorkOutEffect(app, block);
+    const Tab* hovered = OverTabRow(app, w, block);
+    // With one window for every drive (or for a server), the tab's own drive decides.
+    const bool many_roots = (app.runtime & (kRtUnion | kRtNetworkInstance)) != 0;
+    block.effect = WorkOutEffect(app, block, many_roots ? hovered : nullptr);
     d.effect = block.effect;
     return;
   }

@@ -2,19 +2,14 @@
 
 #include <commctrl.h>
 
-#include <string>
-#include <vector>
 
 #include "commands/command_ids.h"
 #include "commands/keys.h"
 #include "commands/menus.h"
 #include "core/app_context.h"
 #include "core/main_window_commands.h"
-#include "core/viewer.h"
 #include "fileops/drop_target.h"
 #include "folderview/portable/list_input_rules.h"
-#include "folderview/portable/path_parts.h"
-#include "folderview/portable/status_selection.h"
 #include "folderview/portable/view_style.h"
 #include "folderview/tab_list.h"
 #include "folderview/tab_list_rows.h"
@@ -55,7 +50,6 @@ void FocusFirstRowInIconViews(TabView& view) {
 // the move keys reach the control only when unbound, every other key after its command.
 LRESULT OnKey(AppContext& app, HWND list, UINT msg, WPARAM wp, LPARAM lp) {
   const UINT vk = static_cast<UINT>(wp);
-  app.list_input.drop_system_character = false;
   if (lp == 0) return DefSubclassProc(list, msg, wp, lp);  // posted by the program itself
   TabView* view = app.tab_views.FindByList(list);
   if (view) FocusFirstRowInIconViews(*view);
@@ -69,10 +63,9 @@ LRESULT OnKey(AppContext& app, HWND list, UINT msg, WPARAM wp, LPARAM lp) {
     return r;
   }
   const bool ran = OnKeyPress(app, list, vk, true);
+  app.list_input.key_ran_command = ran;
   if (ran && (app.keys.last_code & kCodeAlt)) app.keys.swallow_alt_up = true;
   if (move_key || !IsWindow(list)) return 0;
-  // The character a bound Alt key would make must not choose a menu item.
-  app.list_input.drop_system_character = ran && msg == WM_SYSKEYDOWN;
   return DefSubclassProc(list, msg, wp, lp);
 }
 
@@ -122,10 +115,6 @@ bool OnListInput(AppContext& app, HWND list, UINT msg, WPARAM wp, LPARAM lp, LRE
   switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: *result = OnKey(app, list, msg, wp, lp); return true;
-    case WM_SYSCHAR:
-      if (!app.list_input.drop_system_character) return false;
-      app.list_input.drop_system_character = false;
-      return true;
     case WM_LBUTTONDBLCLK:
       ExecuteCommand(app, CMD_OPEN_IN_QM);
       return true;
@@ -151,13 +140,9 @@ bool OnListInput(AppContext& app, HWND list, UINT msg, WPARAM wp, LPARAM lp, LRE
 }
 
 void OnListItemChanged(AppContext& app, TabView& view) {
+  // The rows' selection handler also hands one selected file to the viewer while its mode is on.
   if (view.selection.count >= kManySelected && !Held(VK_LBUTTON)) return;
   OnListSelectionChanged(app, view);
-  if (view.selection.count != 1 || view.selection.entries.size() != 1 || !ViewerIsOn(app) ||
-      app.tab_views.running_listings > 0)
-    return;
-  const Tab* tab = TabOf(app, view);
-  ShowInViewer(app, tab ? tab->archive_kind : 0, view.selection.entries.front().path);
 }
 
 void OnListClicked(AppContext& app, TabView& view) {

@@ -16,9 +16,9 @@ void InstallListInput(AppContext& app, HWND list);
 // (`result` its answer); false lets the control handle it.
 bool OnListInput(AppContext& app, HWND list, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
 
-// LVN_ITEMCHANGED and LVN_ODSTATECHANGED: the selection is summed up again only while few rows
-// were selected or the left button is down (a key summed up once after it moved the selection),
-// and one selected file is shown in the viewer while its mode is on.
+// LVN_ITEMCHANGED and LVN_ODSTATECHANGED: the selection is summed up again (OnListSelectionChanged)
+// only while few rows were selected or the left button is down; a key sums up once after it
+// moved the selection.
 void OnListItemChanged(AppContext& app, TabView& view);
 // NM_CLICK: with many rows selected, the selection is summed up at the click.
 void OnListClicked(AppContext& app, TabView& view);

@@ -6,8 +6,9 @@
 namespace qm {
 
 struct ListInputState {
-  // A bound Alt key ran its command: the system character it makes is not the control's.
-  bool drop_system_character = false;
+  // The key the list's procedure was handed ran a bound command (the message loop then makes
+  // no character of it).
+  bool key_ran_command = false;
 };
 
 }  // namespace qm

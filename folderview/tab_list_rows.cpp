@@ -8,6 +8,7 @@
 #include "core/app_context.h"
 #include "core/file_queries.h"
 #include "core/messages.h"
+#include "core/viewer.h"
 #include "folderview/folder_icons.h"
 #include "folderview/list_text.h"
 #include "folderview/listing_texts.h"
@@ -18,6 +19,7 @@
 #include "folderview/portable/status_texts.h"
 #include "folderview/system_code_page.h"
 #include "folderview/tab_list_rows.h"
+#include "tabs/tab_worker.h"
 
 namespace qm {
 namespace {
@@ -406,6 +408,11 @@ void OnListSelectionChanged(AppContext& app, TabView& view) {
   if (view.collecting) return;
   CollectViewSelection(view);
   RefreshStatusBar(app, view);
+  // The viewer shows the one file selected in the current list.
+  const Tab* tab = app.tabs.set.current();
+  if (ViewerIsOn(app) && tab && tab->id == view.tab_id && view.selection.count == 1 &&
+      !view.selection.entries.empty() && !AnyWorkerRunning(app))
+    ShowInViewer(app, tab->archive_kind, view.selection.entries[0].path);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include "core/app_context.h"
+#include "core/tray.h"
 #include "folderview/portable/parse_number.h"
 #include "folderview/portable/text_search.h"
 #include "folderview/system_code_page.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kLocNotWritable = 108;
 constexpr int kLocSaveFailed = 121;
-constexpr uint32_t kRuntime2TrayHidden = 0x20;
 
 std::string UserName() {
   char name[257] = {};
@@ -103,10 +103,10 @@ void MirrorRuntime(AppContext& app) {
     app.runtime |= kRtUnion;
   else
     app.runtime &= ~static_cast<uint32_t>(kRtUnion);
-  if (app.settings.flag4 & 0x400000)
-    app.runtime2 |= kRuntime2TrayHidden;
+  if (app.settings.flag4 & kFlag4TrayIcon)
+    app.runtime |= kRtTrayActive;
   else
-    app.runtime2 &= ~kRuntime2TrayHidden;
+    app.runtime &= ~static_cast<uint32_t>(kRtTrayActive);
 }
 
 bool FirstStartLoad(AppContext& app) {

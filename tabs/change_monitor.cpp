@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/messages.h"
 #include "core/portable/instance_rules.h"
+#include "core/tray.h"
 #include "core/startup.h"
 #include "fileops/rename.h"
 #include "folderview/listing.h"
@@ -176,6 +177,7 @@ void OnMonitorTimer(AppContext& app) {
   TabSet* tabs = views.tabs;
 
   if (Signalled(views.root_change.get())) {
+    RefreshTrayIcon(app);  // the shell may have restarted without our icon
     FindNextChangeNotification(views.root_change.get());
     // A tab whose worker runs is read again by the next check, which polls it.
     for (auto& view : views.views)

@@ -5,6 +5,7 @@
 
 #include <iterator>
 
+#include "core/viewer.h"
 #include "core/app_context.h"
 #include "core/drive_dialog.h"
 #include "core/drive_windows_file.h"
@@ -610,7 +611,7 @@ void UpdateTitle(AppContext& app) {
   v[static_cast<int>(TitleToken::kFolder)] = name;
   v[static_cast<int>(TitleToken::kFolderFilter)] = WithFilter(name, shown_mask);
   v[static_cast<int>(TitleToken::kStatus)] =
-      StatusMarks(false, app.settings.flag4, KeyToggled(VK_CAPITAL), KeyToggled(VK_NUMLOCK));
+      StatusMarks(ViewerIsOn(app), app.settings.flag4, KeyToggled(VK_CAPITAL), KeyToggled(VK_NUMLOCK));
   std::string title = ExpandTitle(app.tabs.title_format, v);
   // Without progress windows the title is where running transfers show.
   const int jobs = RunningJobCount(app);

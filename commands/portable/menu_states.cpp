@@ -202,7 +202,6 @@ bool CommandComesLater(uint32_t command) {
       {CMD_ABOUT, CMD_ABOUT},
       {CMD_OPTIONS, CMD_OPTIONS},
       {CMD_ARCHIVE_CREATE, CMD_ARCHIVE_TO_SFX},
-      {CMD_VIEWER, CMD_VIEWER},                      // viewer
       {CMD_SFX_CHECK, CMD_SFX_CHECK},
       {CMD_UPDATE_CHECK_QM, CMD_UPDATE_CHECK_CALDIX},
       {CMD_PURGE_UNUSED_DATA, CMD_PURGE_UNUSED_DATA},

@@ -1,8 +1,7 @@
 // The lists under real input: keys, wheel turns and double clicks through SendInput, and drags
 // of another program's files over them (the drop target's feedback and where the files go).
-#include <shobjidl.h>
-
 #include "drop_support.h"
+#include "tests/shortcut_file.h"
 
 namespace {
 
@@ -56,26 +55,6 @@ bool ClickIntoList(HWND main, HWND list) {
   GetWindowRect(list, &r);
   MouseClick({r.right - 30, r.bottom - 30}, false);
   return WaitUntil([&] { return FocusOfThread(main) == list; }, kStepLimit);
-}
-
-bool MakeShortcut(const std::string& link, const std::string& target) {
-  CoInitialize(nullptr);
-  IShellLinkA* shell_link = nullptr;
-  bool ok = false;
-  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                 reinterpret_cast<void**>(&shell_link)))) {
-    IPersistFile* file = nullptr;
-    shell_link->SetPath(target.c_str());
-    if (SUCCEEDED(shell_link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-      wchar_t wide[MAX_PATH] = {};
-      MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, wide, MAX_PATH);
-      ok = SUCCEEDED(file->Save(wide, TRUE));
-      file->Release();
-    }
-    shell_link->Release();
-  }
-  CoUninitialize();
-  return ok;
 }
 
 // The recorder's log of starts and drops, once it holds `wanted`.
@@ -190,8 +169,13 @@ TEST(ListInput, FilesDroppedOnAProgramRowStartItAndOnAFolderShortcutGoIntoTheFol
           CopyFileA((built.substr(0, built.find_last_of('\\')) + "\\qmrec.exe").c_str(),
                     tool.c_str(), FALSE),
           "the recorder stands in for a program");
-  QM_STEP(box, MakeShortcut(here + "\\to target.lnk", target), "a shortcut to a folder");
+  {
+    qmtest::Ole ole;
+    QM_STEP(box, qmtest::MakeShortcut(here + "\\to target.lnk", target), "a shortcut to a folder");
+  }
   box.WriteFile(here + "\\plain.txt", "p");
+  box.WriteFile(here + "\\site.url", "[InternetShortcut]\r\nURL=http://example.invalid/\r\n");
+  box.WriteFile(out + "\\e.txt", "e");
   box.WriteFile(out + "\\a b.txt", "ab");
   box.WriteFile(out + "\\c.txt", "c");
   box.WriteFile(out + "\\d.txt", "d");
@@ -212,12 +196,17 @@ TEST(ListInput, FilesDroppedOnAProgramRowStartItAndOnAFolderShortcutGoIntoTheFol
   EXPECT_TRUE(GoneSoon(out + "\\c.txt")) << "moved, one drive";
   EXPECT_FALSE(Exists(here + "\\c.txt")) << "not into the list's own folder";
 
-  // On a plain file: nothing happens.
-  QM_STEP(box, RowCentre(list, RowOf(list, "plain.txt"), &p, LVIR_SELECTBOUNDS), "plain row");
-  ForeignDrag(p, {out + "\\d.txt"});
+  // An Internet shortcut is a drop target that does nothing with the files.
+  const int url_row = RowOf(list, "site.url") >= 0 ? RowOf(list, "site.url") : RowOf(list, "site");
+  QM_STEP(box, RowCentre(list, url_row, &p, LVIR_SELECTBOUNDS), "Internet shortcut row");
+  EXPECT_EQ(ForeignDrag(p, {out + "\\d.txt"}), 0u) << "nothing is moved";
   Sleep(800);
-  EXPECT_TRUE(Exists(out + "\\d.txt")) << "a plain file takes no drop";
+  EXPECT_TRUE(Exists(out + "\\d.txt")) << "an Internet shortcut takes nothing";
   EXPECT_FALSE(Exists(here + "\\d.txt"));
+  // A plain file is no target: the files go into the list's folder.
+  QM_STEP(box, RowCentre(list, RowOf(list, "plain.txt"), &p, LVIR_SELECTBOUNDS), "plain row");
+  ForeignDrag(p, {out + "\\e.txt"});
+  EXPECT_TRUE(ExistsSoon(here + "\\e.txt")) << "into the folder the list shows";
 
   // On the program: it starts with the dropped names, and nothing is transferred.
   QM_STEP(box, RowCentre(list, RowOf(list, "tool.exe"), &p, LVIR_SELECTBOUNDS), "program row");
@@ -231,7 +220,7 @@ TEST(ListInput, FilesDroppedOnAProgramRowStartItAndOnAFolderShortcutGoIntoTheFol
   CloseDriveWindow(box, r.main);
 }
 
-TEST(ListInput, ADragEnteringTheInactivePanesListMakesThatPaneActive) {
+TEST(ListInput, TheInactivePaneBecomesActiveUnderADragAndUnderAClick) {
   Sandbox box("list_drag_pane");
   PrepareDriveWindow(box, "");
   const std::string left = box.MakeDir("left"), right = box.MakeDir("right");
@@ -258,6 +247,14 @@ TEST(ListInput, ADragEnteringTheInactivePanesListMakesThatPaneActive) {
         << "round " << round << ": the pane under the drag is active:" << Describe(row);
   }
   EXPECT_TRUE(Exists(out + "\\x.txt")) << "a drag given up drops nothing";
+  // A press of the mouse on the inactive pane's list makes it the active one as well.
+  for (int round = 0; round < 2; ++round) {
+    const bool left_active = active_folder() == "left";
+    const std::string wanted = left_active ? "right" : "left";
+    QM_STEP(box, MouseClick(EmptySpot(left_active ? t.to : t.from), false), "a click");
+    EXPECT_TRUE(WaitUntil([&] { return active_folder() == wanted; }, kStepLimit))
+        << "click " << round << ": the pane clicked is active:" << Describe(row);
+  }
   CloseDriveWindow(box, t.main);
 }
 
