@@ -18,6 +18,7 @@
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
 #include "settings/settings_store.h"
+#include "shell/open_items.h"
 #include "tabs/navigate.h"
 #include "tabs/portable/navigation.h"
 #include "tabs/tab_actions.h"
@@ -320,9 +321,7 @@ void BuildTemplates(AppContext& app, HMENU templates) {
 // --- opening ---
 
 bool StartShortcut(AppContext& app, const std::string& path) {
-  const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteA(app.main_window, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  return result > 32;
+  return ShellRun(app, "open", path, "", "", SW_SHOWNORMAL, false, false) > 32;
 }
 
 // The shortcuts of a group folder in its listing order, with their targets (empty when none).

@@ -24,6 +24,7 @@
 #include "settings/settings_store.h"
 #include "shell/help.h"
 #include "shell/network_drives.h"
+#include "shell/open_items.h"
 #include "tabs/address_bar.h"
 #include "tabs/filter_command.h"
 #include "tabs/navigate.h"
@@ -72,6 +73,8 @@ bool OnFileCommand(AppContext& app, uint32_t id) {
     case CMD_CLOSE_WINDOW: PostMessageA(app.main_window, WM_CLOSE, 0, 0); return true;
     case CMD_OPEN_TEMPLATES_FOLDER: return OpenTemplatesFolder(app);
     case CMD_DELETE: return RunDeleteCommand(app, id);
+    case CMD_OPEN_IN_QM: case CMD_EXPLORE: case CMD_OPEN: case CMD_SHARE: case CMD_OPEN_OTHER_WAY:
+    case CMD_FILE_PROPERTIES: return OpenSelection(app, id);
     default: return ShellVerbCommand(app, id);  // properties and search
   }
 }
@@ -199,6 +202,7 @@ bool OnKeyOnlyCommand(AppContext& app, uint32_t id) {
       if (HWND box = app.tabs.status_bar.filter_box()) SetFocus(box);
       return true;
     case CMD_KEY_UP_OPPOSITE: return GoUp(app, true);
+    case CMD_KEY_OPEN_OPPOSITE_ASSOCIATION: case CMD_KEY_OPEN_IN_SUB_PANE: return OpenSelection(app, id);
     case CMD_KEY_DELETE_DIRECTLY: case CMD_KEY_DELETE_NO_CONFIRM:
     case CMD_KEY_DELETE_DIRECTLY_NO_CONFIRM: return RunDeleteCommand(app, id);
     default: {  // the list's own keys, started from the current list or elsewhere

@@ -23,6 +23,7 @@
 #include "folderview/tab_list_rows.h"
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
+#include "shell/open_items.h"
 #include "tabs/panes_window.h"
 #include "tabs/portable/tab_set.h"
 #include "tabs/tab_actions.h"
@@ -334,18 +335,7 @@ bool ExecuteLater(AppContext& app, uint32_t command) {
 }
 
 // The shell's search on the folder, or on the nearest parent that takes it.
-bool ShellFind(AppContext& app, const std::string& folder) {
-  return FindUpToRoot(SystemCodePage(), folder, [&](const std::string& path) {
-    SHELLEXECUTEINFOA run = {};
-    run.cbSize = sizeof run;
-    run.fMask = SEE_MASK_FLAG_NO_UI;
-    run.hwnd = app.main_window;
-    run.lpVerb = "find";
-    run.lpFile = path.c_str();
-    run.nShow = SW_SHOWNORMAL;
-    return ShellExecuteExA(&run) != FALSE;
-  });
-}
+bool ShellFind(AppContext& app, const std::string& folder) { return FindInFolder(app, folder); }
 
 TabView* ViewOf(AppContext& app, HWND window) {
   if (TabView* view = app.tab_views.FindByList(window)) return view;

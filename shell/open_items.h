@@ -15,6 +15,15 @@ struct AppContext;
 // 32896 (properties). False when the command did nothing.
 bool OpenSelection(AppContext& app, uint32_t command);
 
+// Opens one file as the run preference (Flag 0x10, 0x20) and the modifier keys say; with the
+// ask preference and an own association, the association menu chooses (it sets
+// kRtAssociationMenuOpen while it is up).
+void OpenFile(AppContext& app, const std::string& path, uint32_t command);
+
+// The own association when `own_first` and one of the file's extensions has one, else the
+// shell's standard association.
+void RunWithAssociation(AppContext& app, const std::string& path, bool own_first);
+
 // The one gate to the shell for running things: the execution protection first (a refusal
 // returns 5 and starts nothing), then ShellExecuteExA. `verb` may be null. Returns the shell's
 // result, above 32 on success; a failure is reported when `report` is set.
@@ -34,7 +43,11 @@ bool CheckExecution(AppContext& app, const std::string& path);
 void RunWithDroppedFiles(AppContext& app, const std::string& program,
                          const std::vector<std::string>& files, bool right_drag);
 
-// The shell's search in a folder, or in the nearest parent that accepts it.
-void FindInFolder(AppContext& app, const std::string& folder);
+// The shell's search in a folder, or in the nearest parent that accepts it; false when none did.
+bool FindInFolder(AppContext& app, const std::string& folder);
+
+// The pass mode of a right-button drop from the menu "右ドロップ1" or "右ドロップx" at the
+// pointer (32902 to 32913), 0 when nothing was chosen.
+uint32_t ChoosePassMode(AppContext& app, size_t files);
 
 }  // namespace qm

@@ -15,6 +15,7 @@
 #include "folderview/system_code_page.h"
 #include "folderview/whole_characters.h"
 #include "settings/settings_store.h"
+#include "shell/open_items.h"
 #include "shell/path_variable_win.h"
 #include "tabs/panes_window.h"
 #include "tabs/portable/typed_path.h"
@@ -75,9 +76,8 @@ std::string ResolveRelative(const AppContext& app, const std::string& text) {
 bool RunTyped(AppContext& app, const std::string& file) {
   if (app.settings.flag6 & kFlag6NoRunTyped) return false;
   const std::string here = CurrentFolder(app);
-  const auto r = reinterpret_cast<INT_PTR>(
-      ShellExecuteA(app.main_window, nullptr, file.c_str(), nullptr, here.c_str(), SW_SHOWNORMAL));
-  return r > 32;
+  // Through the one gate, so that the execution protection judges what is typed too.
+  return ShellRun(app, nullptr, file, "", here, SW_SHOWNORMAL, false, false) > 32;
 }
 
 // Enter and Tab are the field's own keys: the combo box would only beep at them.

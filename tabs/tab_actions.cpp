@@ -20,6 +20,7 @@
 #include "resources/resource_ids.h"
 #include "settings/message_box.h"
 #include "settings/settings_store.h"
+#include "shell/open_items.h"
 #include "tabs/address_bar.h"
 #include "tabs/change_monitor.h"
 #include "tabs/filter_command.h"
@@ -345,9 +346,8 @@ bool TakeShortcutTarget(AppContext& app, std::string& path) {
     path = Normalised(target);
     return !path.empty();
   }
-  std::string folder = path;
-  ParentInPlace(SystemCodePage(), folder);
-  ShellExecuteA(app.main_window, nullptr, path.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL);
+  // Anything else opens with its association, through the execution protection.
+  RunWithAssociation(app, path, !(app.settings.flag & 0x10));
   return false;
 }
 

@@ -205,18 +205,14 @@ bool CommandComesLater(uint32_t command) {
       {CMD_RENAME, CMD_RENAME},                      // rename
       {CMD_PASTE_SHORTCUT, CMD_PASTE_SHORTCUT},      // new items
       {CMD_OPTIONS, CMD_OPTIONS},
-      {CMD_OPEN_IN_QM, CMD_OPEN_IN_QM},              // opening items
-      {CMD_EXPLORE, CMD_SHARE},                      // opening items
       {CMD_CHANGE_ATTRIBUTES, CMD_CHANGE_DATES},     // dates and attributes
       {CMD_COMMAND_PROMPT, CMD_COMMAND_PROMPT},      // tools
       {CMD_EXPORT_FILE_LIST, CMD_EXPORT_FILE_LIST},  // export
       {CMD_NAMES_TO_LOWER, CMD_NAMES_TO_UPPER},      // rename
       {CMD_ARCHIVE_CREATE, CMD_ARCHIVE_TO_SFX},
       {CMD_VIEWER, CMD_VIEWER},                      // viewer
-      {CMD_OPEN_OTHER_WAY, CMD_OPEN_OTHER_WAY},      // opening items
       {CMD_NEW_FILE, CMD_NEW_FILE},                  // new items
       {CMD_SFX_CHECK, CMD_SFX_CHECK},
-      {CMD_FILE_PROPERTIES, CMD_FILE_PROPERTIES},    // opening items
       {CMD_UPDATE_CHECK_QM, CMD_UPDATE_CHECK_CALDIX},
       {CMD_PURGE_UNUSED_DATA, CMD_PURGE_UNUSED_DATA},
   };

@@ -14,6 +14,7 @@ const char kColors[] = "Colors";
 const char kFonts[] = "Fonts";
 const char kExeProtect[] = "EXEProtect";
 const char kViewer[] = "Viewer";
+const char kExApplication[] = "ExApplication";
 
 using Condition = bool (*)(const SettingsValues&);
 bool Always(const SettingsValues&) { return true; }
@@ -475,6 +476,11 @@ void SaveFontFields(const FontFields& font, int which, IniAccess& ini) {
   ini.Write(kFonts, FontKey(which, "FontParam1"), UnsignedText(font.param1));
   ini.Write(kFonts, FontKey(which, "FontParam2"), UnsignedText(font.param2));
   ini.Write(kFonts, FontKey(which, "FontName"), font.face);
+}
+
+std::optional<std::string> ReadExApplication(IniAccess& ini, const std::string& extension) {
+  if (extension.empty()) return std::nullopt;
+  return ini.Read(kExApplication, extension);
 }
 
 }  // namespace qm

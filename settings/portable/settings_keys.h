@@ -59,6 +59,10 @@ void SaveSettingsGroups(const SettingsValues& values, IniAccess& ini, const Sett
 void SaveTabStyleKey(const SettingsValues& values, IniAccess& ini);
 void SaveListStyleKey(const SettingsValues& values, IniAccess& ini);
 
+// The raw [ExApplication] value of an extension (the key is the extension without its dot, any
+// case), read when a file is opened so that a change made meanwhile counts at once.
+std::optional<std::string> ReadExApplication(IniAccess& ini, const std::string& extension);
+
 // [Fonts] keys of font `which` (kTabFont, kListFont). Loading keeps the fields of a missing key.
 void LoadFontFields(FontFields& font, int which, IniAccess& ini, const SettingsEnv& env);
 void SaveFontFields(const FontFields& font, int which, IniAccess& ini);

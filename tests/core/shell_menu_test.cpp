@@ -105,8 +105,7 @@ TEST_F(ShellMenuTest, FileMenuOpensInTheProgramWhenItsAssociationIsPreferred) {
       EXPECT_EQ(items[0].id, UINT(CMD_OPEN_IN_QM));
       EXPECT_EQ(items[0].caption, "Quillmarkで開く(&T)");
       EXPECT_EQ(default_item, UINT(CMD_OPEN_IN_QM));
-      // Opening in the program is not built yet: the item is there but cannot be chosen.
-      EXPECT_TRUE(items[0].greyed);
+      EXPECT_FALSE(items[0].greyed) << "opening in the program can be chosen";
     } else {
       EXPECT_EQ(IndexOfId(items, CMD_OPEN_IN_QM), -1);
       EXPECT_NE(default_item, UINT(CMD_OPEN_IN_QM));

@@ -182,8 +182,18 @@ TEST(KeyBindings, EveryDefaultBindingReachesItsCommand) {
                                 << IsWindowVisible(s.main) << " focus "
                                 << ClassOf(FocusOfThread(s.main)) << " foreground "
                                 << ClassOf(GetForegroundWindow());
-    // A window the command opens may come a moment after the command started.
+    // A window the command opens may come a moment after the command started; the shell's
+    // folder window of "explore" and "open" (on the tab's folder, nothing being selected) takes
+    // longer, and a key typed meanwhile would go to it.
     Sleep(300);
+    if (b.command == 32822 || b.command == 32823) {
+      WaitUntil([&] {
+        for (HWND w : TopWindows())
+          if (w != s.main && IsWindowVisible(w) && !before.count(w)) return true;
+        return false;
+      }, kStepLimit);
+      Sleep(300);
+    }
     CloseOpenedWindows(s.main, before);
     // Maximising and the shade are toggles: the same key puts the window back, so that the
     // next key meets the window as it was (a shade pressed on a maximised window restores it

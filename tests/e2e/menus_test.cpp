@@ -163,13 +163,21 @@ TEST(Menus, ARightClickShowsTheMenuItsSettingNamesOrNone) {
 
 TEST(Menus, ASecondRightClickWithinTheWaitShowsNoMenu) {
   Sandbox box("menus_right_wait");
-  const std::string data = PrepareDriveWindow(box, "");
+  // The right double click opens x.txt with the association opposite to the run preference:
+  // with the shell's first (Flag 0x10), the program's own, a recorder standing in for an editor.
+  const std::string data = PrepareDriveWindow(box, "Flag=" + std::to_string(0x400010) + "\r\n");
+  const std::string qm_exe = WinPath(std::getenv("QM_EXE") ? std::getenv("QM_EXE") : "");
+  const std::string editor = box.root() + "\\editor.exe";
+  CopyFileA((qm_exe.substr(0, qm_exe.find_last_of('\\') + 1) + "qmrec.exe").c_str(),
+            editor.c_str(), FALSE);
   Running r = StartOnOneFile(box);
   QM_STEP(box, r.main != nullptr, "the folder is listed");
   HWND list = ShownList(r.main);
   const DWORD pid = ProcessOf(r.main);
   // Half a second to click again.
   UseRightClickSettings(box, data, r.main, 1, 50);
+  WritePrivateProfileStringA("ExApplication", "txt", ("Edit/" + editor + "/$f").c_str(),
+                             (data + "\\qm.ini").c_str());
 
   // One click: the menu opens once the wait is over.
   QM_STEP(box, MouseClick(OnRow(list, 0), true), "one right click");
@@ -184,6 +192,12 @@ TEST(Menus, ASecondRightClickWithinTheWaitShowsNoMenu) {
   menu = WaitMenu(pid, 2000);
   EXPECT_EQ(menu, nullptr) << "no menu after the second click";
   CloseMenus(pid);
+  std::string log;
+  WaitUntil([&] {
+    box.ReadFile(editor + ".log", &log);
+    return log.find("x.txt") != std::string::npos;
+  }, kStepLimit);
+  EXPECT_NE(log.find("x.txt"), std::string::npos) << "the double click opened the file: " << log;
 
   // The consumed request was the double click's own: the next click shows the menu again.
   Sleep(GetDoubleClickTime() + 100);
@@ -227,8 +241,8 @@ TEST(Menus, TheMenuBarGreysWhatTheSelectionDoesNotAllow) {
   const Case cases[] = {
       {{}, {CMD_DELETE, CMD_FILE_PROPERTIES}, {CMD_PROPERTIES, CMD_CLOSE_WINDOW}},
       {{0}, {CMD_FILE_PROPERTIES}, {CMD_DELETE, CMD_PROPERTIES}},
-      // Greyed with two as well, but for a command that is not built yet.
-      {{0, 1}, {CMD_FILE_PROPERTIES, CMD_RENAME}, {CMD_DELETE}},
+      // The file properties come with two or more.
+      {{0, 1}, {CMD_RENAME}, {CMD_DELETE, CMD_FILE_PROPERTIES}},
   };
   for (const Case& c : cases) {
     ListSelectRows(list, c.rows);
