@@ -77,7 +77,7 @@ void OnWheel(AppContext& app, HWND list, WPARAM wp, LPARAM lp, LRESULT* result) 
   WheelInput in;
   in.over_tab_row = row && under && (under == row || IsChild(row, under));
   in.right_held = (keys & MK_RBUTTON) != 0;
-  // The key state of the message, or the keyboard's where a system leaves the keys out of it.
+  // Ctrl and Shift as the message or the keyboard state has them.
   in.ctrl_held = (keys & MK_CONTROL) || GetKeyState(VK_CONTROL) < 0;
   in.shift_held = (keys & MK_SHIFT) || GetKeyState(VK_SHIFT) < 0;
   in.delta = GET_WHEEL_DELTA_WPARAM(wp);
