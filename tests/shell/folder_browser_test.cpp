@@ -64,10 +64,11 @@ TEST(FolderBrowser, ReturnsTheChosenFolderAndPutsTheProgramFolderBack) {
         if (!d) Sleep(20);
       }
       if (!d) return;
-      // The start folder is selected once the tree has been filled down to it.
+      // The start folder is selected once the tree has been filled down to it; on a loaded
+      // machine the shell can take many seconds to list the drives on the way.
       const std::string name = start.path().substr(start.path().find_last_of('\\') + 1);
       HWND tree = FindWindowExA(d, nullptr, "SysTreeView32", nullptr);
-      for (int i = 0; i < 500 && SelectedName(tree) != name; ++i) Sleep(20);
+      for (int i = 0; i < 2000 && SelectedName(tree) != name; ++i) Sleep(20);
       seen = qmtest::DialogAnswerer::Look(d);
       SendMessageA(GetDlgItem(d, c.button), BM_CLICK, 0, 0);
     });
