@@ -225,14 +225,6 @@ TEST(DragDrop, ARightButtonDropAsksWhatToDo) {
   Sleep(500);
   EXPECT_TRUE(Exists(src + "\\a.txt")) << "a copy leaves the source";
   EXPECT_EQ(FileText(box, dst + "\\a.txt"), "alpha");
-  // "キャンセル" (or Escape) drops nothing.
-  QM_STEP(box, DragRow(t.from, "b.txt", EmptySpot(t.to), true), "dragged again");
-  menu = ShownMenuOf(t.main, kStepLimit);
-  QM_STEP(box, menu != nullptr, "the drop menu opens again");
-  PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
-  Sleep(1500);
-  EXPECT_FALSE(Exists(dst + "\\b.txt")) << "nothing arrives";
-  EXPECT_TRUE(Exists(src + "\\b.txt"));
   // "ここにショートカットを作成(&S)": a link to the item, which stays where it is.
   QM_STEP(box, DragRow(t.from, "b.txt", EmptySpot(t.to), true), "dragged for a shortcut");
   menu = ShownMenuOf(t.main, kStepLimit);
@@ -242,6 +234,14 @@ TEST(DragDrop, ARightButtonDropAsksWhatToDo) {
   Sleep(500);
   EXPECT_TRUE(Exists(src + "\\b.txt")) << "a shortcut leaves the item";
   EXPECT_FALSE(Exists(dst + "\\b.txt"));
+  // "キャンセル" (or Escape) drops nothing.
+  QM_STEP(box, DragRow(t.from, "b.txt", EmptySpot(t.to), true), "dragged again");
+  menu = ShownMenuOf(t.main, kStepLimit);
+  QM_STEP(box, menu != nullptr, "the drop menu opens again");
+  PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  Sleep(1500);
+  EXPECT_FALSE(Exists(dst + "\\b.txt")) << "nothing arrives";
+  EXPECT_TRUE(Exists(src + "\\b.txt"));
   CloseDriveWindow(box, t.main);
 }
 

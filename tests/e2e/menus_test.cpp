@@ -241,9 +241,8 @@ TEST(Menus, TheMenuBarGreysWhatTheSelectionDoesNotAllow) {
   const Case cases[] = {
       {{}, {CMD_DELETE, CMD_FILE_PROPERTIES}, {CMD_PROPERTIES, CMD_CLOSE_WINDOW}},
       {{0}, {CMD_FILE_PROPERTIES}, {CMD_DELETE, CMD_PROPERTIES}},
-      // With two or more the file properties come too; copying to the sub pane needs a split
-      // window.
-      {{0, 1}, {CMD_COPY_TO_SUB_PANE}, {CMD_DELETE, CMD_RENAME, CMD_FILE_PROPERTIES}},
+      // With two or more the file properties come too; sharing needs a folder among them.
+      {{0, 1}, {CMD_SHARE}, {CMD_DELETE, CMD_RENAME, CMD_FILE_PROPERTIES}},
   };
   for (const Case& c : cases) {
     ListSelectRows(list, c.rows);
