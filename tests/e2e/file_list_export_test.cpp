@@ -261,6 +261,13 @@ struct Filler {
   ~Filler() { DeleteFileA((folder + "\\filler").c_str()); }
 };
 
+// Removes a sandbox from the small drive when the test ends: its copy of the program alone
+// takes almost half of the drive, and later tests need the room.
+struct RemovedAtEnd {
+  std::string root;
+  ~RemovedAtEnd() { RemoveTree(root); }
+};
+
 HWND ExportInto(Sandbox& box, HWND main, const std::string& folder, const char* file,
                 bool subfolders) {
   HWND dialog = OpenExportDialog(box, main);
@@ -277,6 +284,7 @@ TEST(FileListExport, AFullOrReadOnlyDriveReportsTheErrorAndLeavesNoList) {
   ASSERT_TRUE(problem.empty()) << problem;
   Sandbox box("file_list_export_faults");
   Sandbox small("file_list_export_full", SmallDrive());
+  RemovedAtEnd small_removed{small.root()};
   const std::string folder = box.MakeDir("list");
   for (int i = 0; i < 300; ++i) MakeFile(folder + "\\file" + std::to_string(i) + ".txt", 10);
   const std::string full = small.MakeDir("out");
